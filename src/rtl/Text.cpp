@@ -1,0 +1,203 @@
+#include "rtl/Text.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+
+namespace rtl {
+
+namespace {
+
+struct TCaseRange {
+    char32_t First;
+    char32_t Last;
+    std::int32_t Delta;
+    std::uint8_t Stride;
+};
+
+#include "rtl/CaseTable.inc"
+
+// One unit of a UTF-8 text: a character, or a byte that does not belong to a valid sequence.
+struct TUnit {
+    char32_t Value; // the code point, or the stray byte itself
+    bool Stray;
+};
+
+// Stray bytes order after every character and among themselves by byte value.
+constexpr std::uint32_t StrayBase = 0x110000;
+
+bool IsContinuation(unsigned char aByte)
+{
+    return (aByte & 0xC0u) == 0x80u;
+}
+
+// Reads the unit at aPos and moves aPos past it. Overlong forms, surrogates, code points above
+// U+10FFFF and cut-off sequences are not valid: their first byte comes out as a stray byte.
+TUnit Decode(std::string_view aText, std::size_t& aPos)
+{
+    const auto b0 = static_cast<unsigned char>(aText[aPos]);
+    if (b0 < 0x80u) {
+        ++aPos;
+        return {b0, false};
+    }
+    std::size_t length = 0;
+    unsigned char low = 0x80u;  // allowed range of the second byte
+    unsigned char high = 0xBFu;
+    if (b0 >= 0xC2u && b0 <= 0xDFu) {
+        length = 2;
+    } else if (b0 >= 0xE0u && b0 <= 0xEFu) {
+        length = 3;
+        if (b0 == 0xE0u)
+            low = 0xA0u;
+        else if (b0 == 0xEDu)
+            high = 0x9Fu;
+    } else if (b0 >= 0xF0u && b0 <= 0xF4u) {
+        length = 4;
+        if (b0 == 0xF0u)
+            low = 0x90u;
+        else if (b0 == 0xF4u)
+            high = 0x8Fu;
+    }
+    if (length == 0 || aText.size() - aPos < length) {
+        ++aPos;
+        return {b0, true};
+    }
+    const auto b1 = static_cast<unsigned char>(aText[aPos + 1]);
+    if (b1 < low || b1 > high) {
+        ++aPos;
+        return {b0, true};
+    }
+    char32_t cp = b0 & (0xFFu >> (length + 1));
+    cp = (cp << 6) | (b1 & 0x3Fu);
+    for (std::size_t i = 2; i < length; ++i) {
+        const auto b = static_cast<unsigned char>(aText[aPos + i]);
+        if (!IsContinuation(b)) {
+            ++aPos;
+            return {b0, true};
+        }
+        cp = (cp << 6) | (b & 0x3Fu);
+    }
+    aPos += length;
+    return {cp, false};
+}
+
+void Encode(char32_t aCp, std::string& aOut)
+{
+    if (aCp < 0x80u) {
+        aOut += static_cast<char>(aCp);
+    } else if (aCp < 0x800u) {
+        aOut += static_cast<char>(0xC0u | (aCp >> 6));
+        aOut += static_cast<char>(0x80u | (aCp & 0x3Fu));
+    } else if (aCp < 0x10000u) {
+        aOut += static_cast<char>(0xE0u | (aCp >> 12));
+        aOut += static_cast<char>(0x80u | ((aCp >> 6) & 0x3Fu));
+        aOut += static_cast<char>(0x80u | (aCp & 0x3Fu));
+    } else {
+        aOut += static_cast<char>(0xF0u | (aCp >> 18));
+        aOut += static_cast<char>(0x80u | ((aCp >> 12) & 0x3Fu));
+        aOut += static_cast<char>(0x80u | ((aCp >> 6) & 0x3Fu));
+        aOut += static_cast<char>(0x80u | (aCp & 0x3Fu));
+    }
+}
+
+template <std::size_t N>
+char32_t MapCase(const TCaseRange (&aTable)[N], char32_t aCp)
+{
+    // The last range that starts at or before aCp is the only one that can hold it.
+    const auto* next = std::upper_bound(std::begin(aTable), std::end(aTable), aCp,
+                                        [](char32_t cp, const TCaseRange& r) { return cp < r.First; });
+    if (next == std::begin(aTable))
+        return aCp;
+    const TCaseRange& r = *std::prev(next);
+    if (aCp > r.Last || (aCp - r.First) % r.Stride != 0)
+        return aCp;
+    return static_cast<char32_t>(static_cast<std::int64_t>(aCp) + r.Delta);
+}
+
+char32_t Fold(char32_t aCp)
+{
+    if (aCp < 0x80u)
+        return (aCp >= 'A' && aCp <= 'Z') ? aCp + 32 : aCp;
+    return MapCase(FoldRanges, aCp);
+}
+
+std::uint32_t FoldedOrdinal(const TUnit& aUnit)
+{
+    return aUnit.Stray ? StrayBase + aUnit.Value : static_cast<std::uint32_t>(Fold(aUnit.Value));
+}
+
+template <std::size_t N>
+std::string Convert(const TCaseRange (&aTable)[N], std::string_view aText)
+{
+    std::string out;
+    out.reserve(aText.size());
+    std::size_t pos = 0;
+    while (pos < aText.size()) {
+        const TUnit unit = Decode(aText, pos);
+        if (unit.Stray)
+            out += static_cast<char>(unit.Value);
+        else
+            Encode(MapCase(aTable, unit.Value), out);
+    }
+    return out;
+}
+
+} // namespace
+
+std::string AnsiLowerCase(std::string_view aText)
+{
+    return Convert(LowerRanges, aText);
+}
+
+std::string AnsiUpperCase(std::string_view aText)
+{
+    return Convert(UpperRanges, aText);
+}
+
+int AnsiCompareText(std::string_view aLeft, std::string_view aRight)
+{
+    std::size_t l = 0;
+    std::size_t r = 0;
+    while (l < aLeft.size() && r < aRight.size()) {
+        const std::uint32_t a = FoldedOrdinal(Decode(aLeft, l));
+        const std::uint32_t b = FoldedOrdinal(Decode(aRight, r));
+        if (a != b)
+            return a < b ? -1 : 1;
+    }
+    if (l < aLeft.size())
+        return 1;
+    if (r < aRight.size())
+        return -1;
+    return 0;
+}
+
+bool AnsiSameText(std::string_view aLeft, std::string_view aRight)
+{
+    return AnsiCompareText(aLeft, aRight) == 0;
+}
+
+bool StartsText(std::string_view aPrefix, std::string_view aText)
+{
+    std::size_t p = 0;
+    std::size_t t = 0;
+    while (p < aPrefix.size()) {
+        if (t >= aText.size())
+            return false;
+        if (FoldedOrdinal(Decode(aPrefix, p)) != FoldedOrdinal(Decode(aText, t)))
+            return false;
+    }
+    return true;
+}
+
+int CompareStr(std::string_view aLeft, std::string_view aRight)
+{
+    const int c = aLeft.compare(aRight);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+bool SameStr(std::string_view aLeft, std::string_view aRight)
+{
+    return aLeft == aRight;
+}
+
+} // namespace rtl

@@ -1,0 +1,26 @@
+#pragma once
+// Text comparison and case conversion on UTF-8 strings. "Without regard to case" folds every
+// Unicode letter that has a one-to-one case mapping (Ä/ä, Σ/σ/ς, Cyrillic, Greek, ...), not only
+// ASCII, and depends on no locale. Bytes that are not part of valid UTF-8 are kept as they are:
+// case functions leave them unchanged, and comparisons order them by byte value after every
+// character, equal only to the same byte.
+#include <string>
+#include <string_view>
+
+namespace rtl {
+
+std::string AnsiLowerCase(std::string_view aText);
+std::string AnsiUpperCase(std::string_view aText);
+
+// Compares without regard to case: < 0, 0 or > 0. Characters order by their folded code points.
+int AnsiCompareText(std::string_view aLeft, std::string_view aRight);
+bool AnsiSameText(std::string_view aLeft, std::string_view aRight);
+
+// Whether aText begins with aPrefix, without regard to case. An empty prefix is always found.
+bool StartsText(std::string_view aPrefix, std::string_view aText);
+
+// Exact comparison, byte by byte (for valid UTF-8 that is code point order): < 0, 0 or > 0.
+int CompareStr(std::string_view aLeft, std::string_view aRight);
+bool SameStr(std::string_view aLeft, std::string_view aRight);
+
+} // namespace rtl
