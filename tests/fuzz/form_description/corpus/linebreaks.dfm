@@ -1,0 +1,3 @@
+object A: T
+  // note
+  B = Trueend
