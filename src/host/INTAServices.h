@@ -20,7 +20,7 @@ public:
     static constexpr GUID IID = MakeGUID("{8209041F-F37F-4570-88B8-6C310FFFF81A}");
 
     // Adds the bitmap to the IDE's image list, aMaskColor becoming transparent; gives its index.
-    virtual int AddMasked(vcl::TBitmap* aBitmap, std::uint32_t aMaskColor) = 0;
+    virtual int AddMasked(vcl::TBitmap* aBitmap, std::int32_t aMaskColor) = 0;
     virtual vcl::TActionList* GetActionList() = 0;
     virtual vcl::TImageList* GetImageList() = 0;
     virtual vcl::TMainMenu* GetMainMenu() = 0;
