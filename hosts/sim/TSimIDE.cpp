@@ -20,6 +20,8 @@ void* TSimIDE::QueryOwnInterface(const host::GUID& aIID)
 {
     if (aIID == host::INTAServices::IID && !FNativeReady)
         return nullptr;
+    if (aIID == host::INTADesktopFieldAddresses::IID && !FDesktop.OffersFieldAddresses)
+        return nullptr;
     return TInterfacedImpl::QueryOwnInterface(aIID);
 }
 

@@ -3,8 +3,10 @@
 // and activate files, make a project active, and decide when the native services (menu, action
 // list, image list) are ready; the package sees only the host interfaces.
 #include "TNotifierList.h"
+#include "TSimDesktop.h"
 #include "TSimModule.h"
 #include "host/BorlandIDEServices.h"
+#include "host/INTADesktopServices.h"
 #include "host/INTAServices.h"
 #include "host/IOTAServices.h"
 #include "host/TInterfacedImpl.h"
@@ -18,7 +20,8 @@ namespace sim {
 class TSimNativeServices;
 
 class TSimIDE : public host::TInterfacedImpl<host::IOTAServices, host::IOTAModuleServices, host::IOTAActionServices,
-                                             host::IOTAWizardServices, host::INTAServices> {
+                                             host::IOTAWizardServices, host::INTAServices, host::INTADesktopServices,
+                                             host::INTADesktopFieldAddresses> {
 public:
     TSimIDE();
     ~TSimIDE() override;
@@ -42,6 +45,20 @@ public:
     vcl::TActionList* GetActionList() override;
     vcl::TImageList* GetImageList() override;
     vcl::TMainMenu* GetMainMenu() override;
+    // INTADesktopServices, INTADesktopFieldAddresses (the latter only while the desktop offers it)
+    void RegisterDesktopFormClass(const host::TDockableFormClass& aClass, const std::string& aName,
+                                  const std::string& aSectionName) override
+    {
+        FDesktop.RegisterDesktopFormClass(aClass, aName, aSectionName);
+    }
+    void FocusWindow(vcl::TWinControl& aWindow) override { FDesktop.FocusWindow(aWindow); }
+    void ForceShow(host::TDockableForm& aForm) override { FDesktop.ForceShow(aForm); }
+    bool IsFloating(host::TDockableForm& aForm) override { return FDesktop.IsFloating(aForm); }
+    void RegisterFieldAddress(const std::string& aName, void* aAddress) override
+    {
+        FDesktop.RegisterFieldAddress(aName, aAddress);
+    }
+    void UnregisterFieldAddress(void* aAddress) override { FDesktop.UnregisterFieldAddress(aAddress); }
 
     // The tests' side.
     void SetProductName(std::string aName) { FProductName = std::move(aName); }
@@ -49,6 +66,7 @@ public:
     void SetNativeServicesReady(bool aReady) { FNativeReady = aReady; }
     bool NativeServicesReady() const { return FNativeReady; }
     TSimNativeServices& Native() { return *FNative; }
+    TSimDesktop& Desktop() { return FDesktop; }
 
     // Opens a file: a module with a source editor (or, with aSourceEditor false, only a form
     // editor), then file notification 1 to every IDE notifier. Opening an open file only
@@ -78,6 +96,7 @@ private:
     std::string FProductName = "Kavrin Sim IDE";
     bool FNativeReady = false;
     std::unique_ptr<TSimNativeServices> FNative;
+    TSimDesktop FDesktop;
     TNotifierList<host::IOTAIDENotifier> FIdeNotifiers;
     TNotifierList<host::IOTAWizard> FWizards;
     std::vector<host::ComPtr<TSimModule>> FModules;
