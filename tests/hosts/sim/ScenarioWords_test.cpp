@@ -1,0 +1,39 @@
+#include "ScenarioWords.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using Words = std::vector<std::string>;
+
+// Lines split as a shell splits them, with $W standing for the scenario's folder.
+TEST(ScenarioWords, SplitsAsAShellDoes)
+{
+    struct Case {
+        const char* Line;
+        Words Expected;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"   # only a comment", {}},
+        {"touch a.pas", {"touch", "a.pas"}},
+        {"  touch\t a.pas  # trailing comment", {"touch", "a.pas"}},
+        {"touch 'my file.pas' \"R&D dir\"", {"touch", "my file.pas", "R&D dir"}},
+        {"expect dialog == 'a \"quoted\" word'", {"expect", "dialog", "==", "a \"quoted\" word"}},
+        {"type edSearch \"say \\\"hi\\\" \\\\ \\$W\"", {"type", "edSearch", "say \"hi\" \\ $W"}},
+        {"mkdir $W/a ${W}b '$W' \"$W/c\"", {"mkdir", "/tmp/w/a", "/tmp/wb", "$W", "/tmp/w/c"}},
+        {"echo $Wx $W_ a#b", {"echo", "$Wx", "$W_", "a#b"}},
+        {"answer ''", {"answer", ""}},
+        {"a\\ b c", {"a b", "c"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(sim::SplitScenarioWords(c.Line, "/tmp/w"), c.Expected) << c.Line;
+}
+
+// Unterminated quotes and a trailing backslash are errors, not guesses.
+TEST(ScenarioWords, RejectsUnterminatedQuoting)
+{
+    for (const char* line : {"touch 'a", "touch \"a", "touch a\\"})
+        EXPECT_THROW(sim::SplitScenarioWords(line, "/w"), rtl::Exception) << line;
+}
