@@ -1,0 +1,218 @@
+#!/usr/bin/env python3
+"""Draws Kavrin's 16 by 16 bitmaps and writes them as 32-bit BMP files.
+
+The pictures are made from a few primitives on a 16 by 16 grid so that they can be read and
+changed here. Two sets:
+  - the explorer window's tool images (transparent background, alpha in the fourth byte);
+  - the IDE menu's version-control images, drawn on black, which the IDE masks out.
+Run it after changing a picture: python3 scripts/draw-bitmaps.py
+"""
+import math
+import os
+import struct
+
+OUT = os.path.join(os.path.dirname(__file__), "..", "src", "resources", "bitmaps")
+N = 16
+
+
+class Canvas:
+    def __init__(self, background=(0, 0, 0, 0)):
+        self.px = [[background for _ in range(N)] for _ in range(N)]
+
+    def put(self, x, y, c):
+        if 0 <= x < N and 0 <= y < N:
+            self.px[y][x] = c
+
+    def rect(self, x0, y0, x1, y1, c):
+        for y in range(y0, y1 + 1):
+            for x in range(x0, x1 + 1):
+                self.put(x, y, c)
+
+    def frame(self, x0, y0, x1, y1, c):
+        for x in range(x0, x1 + 1):
+            self.put(x, y0, c)
+            self.put(x, y1, c)
+        for y in range(y0, y1 + 1):
+            self.put(x0, y, c)
+            self.put(x1, y, c)
+
+    def line(self, x0, y0, x1, y1, c, width=1):
+        steps = max(abs(x1 - x0), abs(y1 - y0), 1)
+        for i in range(steps + 1):
+            x = round(x0 + (x1 - x0) * i / steps)
+            y = round(y0 + (y1 - y0) * i / steps)
+            for dx in range(width):
+                for dy in range(width):
+                    self.put(x + dx, y + dy, c)
+
+    def ring(self, cx, cy, r, c, thickness=1.0):
+        for y in range(N):
+            for x in range(N):
+                d = math.hypot(x - cx, y - cy)
+                if r - thickness <= d <= r:
+                    self.put(x, y, c)
+
+    def disc(self, cx, cy, r, c):
+        for y in range(N):
+            for x in range(N):
+                if math.hypot(x - cx, y - cy) <= r:
+                    self.put(x, y, c)
+
+    def polygon(self, points, c):
+        for y in range(N):
+            for x in range(N):
+                if inside(points, x + 0.5, y + 0.5):
+                    self.put(x, y, c)
+
+    def arrow_down(self, cx, top, bottom, c):
+        self.rect(cx - 1, top, cx, bottom - 3, c)
+        self.polygon([(cx - 4, bottom - 3), (cx + 4, bottom - 3), (cx, bottom + 1)], c)
+
+    def arrow_up(self, cx, top, bottom, c):
+        self.rect(cx - 1, top + 3, cx, bottom, c)
+        self.polygon([(cx - 4, top + 4), (cx + 4, top + 4), (cx, top)], c)
+
+    def write(self, name):
+        rows = []
+        for y in range(N - 1, -1, -1):  # bottom-up, as BMP files usually are
+            for (r, g, b, a) in self.px[y]:
+                rows.append(struct.pack("<BBBB", b, g, r, a))
+        data = b"".join(rows)
+        header = struct.pack("<2sIHHI", b"BM", 14 + 40 + len(data), 0, 0, 14 + 40)
+        info = struct.pack("<IiiHHIIiiII", 40, N, N, 1, 32, 0, len(data), 2835, 2835, 0, 0)
+        with open(os.path.join(OUT, name + ".bmp"), "wb") as f:
+            f.write(header + info + data)
+
+
+def inside(points, x, y):
+    result = False
+    j = len(points) - 1
+    for i in range(len(points)):
+        xi, yi = points[i]
+        xj, yj = points[j]
+        if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
+            result = not result
+        j = i
+    return result
+
+
+INK = (40, 40, 48, 255)
+GLASS = (170, 210, 240, 255)
+HANDLE = (120, 80, 40, 255)
+FOLDER = (236, 196, 80, 255)
+FOLDER_DARK = (180, 140, 40, 255)
+GREEN = (40, 160, 60, 255)
+BLUE = (40, 100, 210, 255)
+RED = (200, 50, 50, 255)
+GREY = (130, 130, 140, 255)
+PAPER = (250, 250, 250, 255)
+REPO = (110, 120, 200, 255)
+SKIN = (240, 200, 160, 255)
+
+
+def magnifier(c, cx=6, cy=6, r=4.5):
+    c.disc(cx, cy, r - 1, GLASS)
+    c.ring(cx, cy, r, INK, 1.4)
+    c.line(cx + 3, cy + 3, cx + 8, cy + 8, HANDLE, 2)
+
+
+def repository(c, top=9):
+    c.rect(2, top, 13, 14, REPO)
+    c.frame(2, top, 13, 14, INK)
+    c.line(4, top + 2, 11, top + 2, PAPER)
+
+
+def page(c, x0=2, y0=1, x1=11, y1=14):
+    c.rect(x0, y0, x1, y1, PAPER)
+    c.frame(x0, y0, x1, y1, INK)
+    for y in range(y0 + 3, y1 - 1, 2):
+        c.line(x0 + 2, y, x1 - 2, y, GREY)
+
+
+def explorer_images(bg):
+    images = {}
+
+    c = Canvas(bg)
+    magnifier(c)
+    images["EXPLSEARCH"] = c
+
+    c = Canvas(bg)
+    c.polygon([(1, 2), (15, 2), (9, 9), (9, 15), (7, 14), (7, 9)], BLUE)
+    c.line(1, 2, 14, 2, INK)
+    images["EXPLFILTER"] = c
+
+    c = Canvas(bg)
+    for k in range(8):
+        a = k * math.pi / 4
+        c.disc(7.5 + 5.5 * math.cos(a), 7.5 + 5.5 * math.sin(a), 1.6, GREY)
+    c.disc(7.5, 7.5, 5, GREY)
+    c.disc(7.5, 7.5, 2, bg if bg[3] else PAPER)
+    c.ring(7.5, 7.5, 5.2, INK, 1.0)
+    images["EXPLTOOLS"] = c
+
+    c = Canvas(bg)
+    c.rect(1, 4, 14, 14, FOLDER)
+    c.rect(1, 2, 6, 4, FOLDER_DARK)
+    c.frame(1, 4, 14, 14, FOLDER_DARK)
+    c.arrow_up(8, 5, 13, GREEN)
+    images["EXPLUPONELEVEL"] = c
+    return images
+
+
+def version_control_images(bg):
+    images = {}
+
+    c = Canvas(bg)
+    repository(c)
+    magnifier(c, 6, 5, 4)
+    images["REPOSITORY"] = c
+
+    c = Canvas(bg)
+    repository(c, 10)
+    c.arrow_down(8, 0, 10, GREEN)
+    images["CHECKOUT"] = c
+
+    c = Canvas(bg)
+    c.arrow_up(8, 1, 10, RED)
+    c.line(3, 13, 12, 13, RED, 2)
+    images["COMMIT"] = c
+
+    c = Canvas(bg)
+    c.arrow_down(8, 1, 12, GREEN)
+    c.line(3, 14, 12, 14, GREEN)
+    images["UPDATE"] = c
+
+    c = Canvas(bg)
+    page(c)
+    magnifier(c, 10, 9, 4)
+    images["DIFF"] = c
+
+    c = Canvas(bg)
+    c.disc(4, 4, 2.5, SKIN)
+    c.rect(1, 8, 7, 14, BLUE)
+    page(c, 9, 2, 15, 14)
+    images["LOG"] = c
+    return images
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    transparent = (0, 0, 0, 0)
+    for name, canvas in explorer_images(transparent).items():
+        canvas.write(name)
+    # The explorer's version-control images share the menu's pictures, on a transparent ground.
+    for name, canvas in version_control_images(transparent).items():
+        canvas.write("EXPL" + name)
+    # The menu's images stand on opaque black, which the IDE's image list masks out.
+    black = (0, 0, 0, 255)
+    for name, canvas in version_control_images(black).items():
+        canvas.write(name)
+    c = Canvas(black)
+    c.rect(2, 3, 13, 13, FOLDER)
+    c.rect(2, 1, 7, 3, FOLDER_DARK)
+    magnifier(c, 9, 9, 3.5)
+    c.write("KAVRIN")
+
+
+if __name__ == "__main__":
+    main()
