@@ -1,0 +1,149 @@
+#include "vcl/TApplication.h"
+
+#include "vcl/Clipboard.h"
+#include "vcl/Dialogs.h"
+#include "vcl/FormClass.h"
+#include "vcl/TAction.h"
+#include "vcl/TActionList.h"
+#include "vcl/TForm.h"
+#include "vcl/THeadlessDialogs.h"
+#include "vcl/THeadlessHost.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace vcl;
+
+// An action in a list owned by aOwner whose update handler writes aName into aLog.
+TActionList& ListWithAction(TComponent& aOwner, std::vector<std::string>& aLog, const std::string& aName)
+{
+    auto* list = new TActionList(&aOwner);
+    auto* action = new TAction(&aOwner);
+    action->SetActionList(list);
+    action->OnUpdate = [&aLog, aName](TObject*) { aLog.push_back(aName); };
+    return *list;
+}
+
+// The idle step updates the actions of the shown forms' lists and of the lists the host added,
+// and nothing of hidden forms.
+TEST(TApplication, IdleUpdatesActionsOfShownFormsAndAddedLists)
+{
+    std::vector<std::string> log;
+    auto shown = CreateForm<TForm>();
+    auto hidden = CreateForm<TForm>();
+    ListWithAction(*shown, log, "shown");
+    ListWithAction(*hidden, log, "hidden");
+    TComponent host(nullptr);
+    TActionList& ideList = ListWithAction(host, log, "ide");
+    shown->Show();
+    Application().AddIdleActionList(&ideList);
+    Application().AddIdleActionList(&ideList);
+
+    Application().Idle();
+    EXPECT_EQ(log, (std::vector<std::string>{"shown", "ide"}));
+
+    log.clear();
+    Application().RemoveIdleActionList(&ideList);
+    shown->Hide();
+    Application().Idle();
+    EXPECT_TRUE(log.empty());
+}
+
+// A list the host added leaves the idle step by itself when it is destroyed; an update handler
+// that destroys its own form or starts the idle step again does no harm.
+TEST(TApplication, IdleSurvivesWhatHandlersDestroy)
+{
+    std::vector<std::string> log;
+    {
+        TComponent host(nullptr);
+        Application().AddIdleActionList(&ListWithAction(host, log, "gone"));
+    }
+    Application().Idle();
+    EXPECT_TRUE(log.empty());
+
+    auto form = CreateForm<TForm>();
+    TActionList& list = ListWithAction(*form, log, "first");
+    auto* second = new TAction(form.get());
+    second->SetActionList(&list);
+    second->OnUpdate = [&](TObject*) { log.push_back("second"); };
+    list.Actions(0)->OnUpdate = [&](TObject*) {
+        log.push_back("first");
+        Application().Idle();
+        form.reset();
+    };
+    form->Show();
+    Application().Idle();
+    EXPECT_EQ(log, std::vector<std::string>{"first"});
+}
+
+// Without an answer the headless dialogs record each request and answer mrCancel or false;
+// with one they answer as told, and an accepted input changes the value.
+TEST(TApplication, DialogsAreRecordedAndAnswered)
+{
+    THeadlessDialogs& dialogs = HeadlessDialogs();
+    dialogs.ClearRequests();
+    std::string value = "New Folder";
+    EXPECT_EQ(MessageDlg("Copy?", mtConfirmation, mbYesNo, 0), mrCancel);
+    EXPECT_FALSE(InputQuery("New Folder", "Name:", value));
+    EXPECT_EQ(value, "New Folder");
+    ShowMessage("Done");
+    ASSERT_EQ(dialogs.Requests().size(), 3u);
+    EXPECT_EQ(dialogs.Requests()[0].Text, "Copy?");
+    EXPECT_EQ(dialogs.Requests()[0].Type, mtConfirmation);
+    EXPECT_TRUE(dialogs.Requests()[0].Buttons == mbYesNo);
+    EXPECT_EQ(dialogs.Requests()[1].Caption, "New Folder");
+    EXPECT_EQ(dialogs.Requests()[1].Text, "Name:");
+    EXPECT_EQ(dialogs.Requests()[2].Kind, dkShowMessage);
+
+    auto previous = dialogs.SetAnswerer([](const TDialogRequest& aRequest) {
+        TDialogAnswer answer;
+        answer.Result = mrYes;
+        answer.Accepted = true;
+        answer.Value = aRequest.Value + " 2";
+        return answer;
+    });
+    EXPECT_EQ(MessageDlg("Copy?", mtConfirmation, mbYesNo, 0), mrYes);
+    EXPECT_TRUE(InputQuery("New Folder", "Name:", value));
+    EXPECT_EQ(value, "New Folder 2");
+    Application().HandleException(std::runtime_error("Cannot create C:\\w\\x"));
+    EXPECT_EQ(dialogs.Requests().back().Kind, dkException);
+    EXPECT_EQ(dialogs.Requests().back().Text, "Cannot create C:\\w\\x");
+    dialogs.SetAnswerer(previous);
+    dialogs.ClearRequests();
+}
+
+// The clipboard keeps text; an installed clipboard, host or dialog service replaces the current
+// one and is handed back, and installing none restores the default.
+TEST(TApplication, InstalledServicesReplaceAndRestore)
+{
+    Clipboard().SetAsText("C:\\w\\a.pas");
+    EXPECT_EQ(Clipboard().AsText(), "C:\\w\\a.pas");
+
+    TMemoryClipboard mine;
+    IClipboard* previousClipboard = Application().SetClipboard(&mine);
+    Clipboard().SetAsText("mine");
+    EXPECT_EQ(mine.AsText(), "mine");
+    EXPECT_EQ(Application().SetClipboard(previousClipboard), &mine);
+    EXPECT_EQ(Clipboard().AsText(), "C:\\w\\a.pas");
+
+    THeadlessHost otherHost;
+    IApplicationHost* previousHost = Application().SetHost(&otherHost);
+    EXPECT_EQ(previousHost, &HeadlessHost());
+    EXPECT_EQ(&Application().Host(), &otherHost);
+    EXPECT_EQ(Application().SetHost(nullptr), &otherHost);
+    EXPECT_EQ(&Application().Host(), &HeadlessHost());
+
+    THeadlessDialogs otherDialogs;
+    IDialogService* previousDialogs = Application().SetDialogs(&otherDialogs);
+    ShowMessage("to the other");
+    EXPECT_EQ(otherDialogs.Requests().size(), 1u);
+    Application().SetDialogs(previousDialogs);
+}
+
+} // namespace
