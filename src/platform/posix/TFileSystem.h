@@ -1,0 +1,25 @@
+#pragma once
+// The package's file calls on the real file system.
+//
+// Entry attributes: Hidden when the name begins with '.', ReadOnly when the owner may not
+// write it, System for entries that are neither files nor folders (sockets, pipes, device
+// nodes): the things a user never made and no program keeps data in. A link counts as what it
+// points to; a dangling link is a plain file entry.
+#include "host/IFileSystem.h"
+
+namespace posix {
+
+class TFileSystem : public host::IFileSystem {
+public:
+    bool FileExists(const std::string& aPath) override;
+    bool DirectoryExists(const std::string& aPath) override;
+    bool CreateDir(const std::string& aPath) override;
+    // Copies content, permissions and modification time. With aFailIfExists the target is
+    // created exclusively, so a file that exists or appears meanwhile is never touched, and a
+    // failed copy removes only the file it created; otherwise the copy is written beside the
+    // target and renamed over it, so the target is never seen half-written.
+    bool CopyFile(const std::string& aSource, const std::string& aTarget, bool aFailIfExists) override;
+    std::optional<host::TEntryAttributes> FindEntry(const std::string& aFolder, const std::string& aName) override;
+};
+
+} // namespace posix

@@ -1,0 +1,67 @@
+#pragma once
+// The registry kept in hive files, one per root key, in the registry editor's text format.
+// The current user's hive is $XDG_CONFIG_HOME/kavrin/registry/HKEY_CURRENT_USER.reg (XDG
+// default ~/.config), the local machine's /etc/xdg/kavrin/registry/HKEY_LOCAL_MACHINE.reg; the
+// environment variables KAVRIN_HKCU_FILE and KAVRIN_HKLM_FILE, or the constructor, name other
+// files. The other roots lie beside the current user's hive, named after the root.
+//
+// A missing file is an empty root; the first write creates it and its folder. Every write is
+// a read-modify-write under an exclusive lock on "<hive>.lock" and ends in an atomic replace,
+// so writers in several processes never lose each other's changes and a reader never sees half
+// a save. A hive that cannot be parsed is reported (file and line) on every use and is never
+// overwritten. A hive is read again only when its file changed.
+#include "host/IRegistry.h"
+#include "platform/posix/FileUtil.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace posix {
+
+class TRegKeyNode;
+
+class TRegistryHives : public host::IRegistry {
+public:
+    // Empty paths take the environment's choice, else the default place.
+    explicit TRegistryHives(std::string aCurrentUserFile = {}, std::string aLocalMachineFile = {});
+    ~TRegistryHives() override;
+
+    // The hive file that holds aRoot.
+    const std::string& HiveFile(host::TRegRootKey aRoot) const;
+
+    bool KeyExists(host::TRegRootKey aRoot, std::string_view aKey) override;
+    bool CreateKey(host::TRegRootKey aRoot, std::string_view aKey) override;
+    bool DeleteKey(host::TRegRootKey aRoot, std::string_view aKey) override;
+    std::vector<std::string> GetKeyNames(host::TRegRootKey aRoot, std::string_view aKey) override;
+    std::vector<std::string> GetValueNames(host::TRegRootKey aRoot, std::string_view aKey) override;
+    std::optional<host::TRegValue> ReadValue(host::TRegRootKey aRoot, std::string_view aKey,
+                                             std::string_view aName) override;
+    void WriteValue(host::TRegRootKey aRoot, std::string_view aKey, std::string_view aName,
+                    const host::TRegValue& aValue) override;
+    bool DeleteValue(host::TRegRootKey aRoot, std::string_view aKey, std::string_view aName) override;
+
+private:
+    // What was last read of one hive: its tree, or the reason it could not be parsed.
+    struct THive {
+        std::string Path;
+        std::string RootName;
+        bool Loaded = false;
+        std::optional<TFileStamp> Stamp; // none: the file was missing
+        bool Settled = false;            // the file was old enough that its stamp tells every change
+        std::unique_ptr<TRegKeyNode> Tree;
+        std::string Error;
+    };
+    std::array<THive, 5> FHives;
+
+    THive& HiveOf(host::TRegRootKey aRoot);
+    // The current tree of a hive, read again when its file changed; throws for a broken hive.
+    TRegKeyNode& Current(host::TRegRootKey aRoot);
+    void Load(THive& aHive);
+    // Runs aChange on the freshly read tree under the hive's lock and saves when it answers true.
+    bool Modify(host::TRegRootKey aRoot, const std::function<bool(TRegKeyNode&)>& aChange);
+};
+
+} // namespace posix

@@ -1,0 +1,162 @@
+#include "platform/posix/TFileSystem.h"
+
+#include "PosixTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+using posix_test::ReadText;
+using posix_test::WriteText;
+namespace fs = std::filesystem;
+
+class TFileSystemTest : public ::testing::Test {
+protected:
+    posix_test::TTempFolder FFolder;
+    posix::TFileSystem FFiles;
+
+    std::string Path(const std::string& aName) const { return FFolder.Path(aName); }
+
+    // The names in the folder, to show that nothing was left behind.
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(FFolder.Path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+// Files and folders are told apart; links count as what they point to.
+TEST_F(TFileSystemTest, TellsFilesFromFolders)
+{
+    WriteText(Path("file"), "x");
+    fs::create_directory(Path("folder"));
+    fs::create_symlink(Path("folder"), Path("link to folder"));
+    fs::create_symlink(Path("file"), Path("link to file"));
+    fs::create_symlink(Path("nowhere"), Path("dangling"));
+    struct TRow {
+        const char* Name;
+        bool File;
+        bool Folder;
+    };
+    constexpr TRow Rows[] = {{"file", true, false},          {"folder", false, true},      {"link to folder", false, true},
+                             {"link to file", true, false},  {"dangling", false, false},   {"missing", false, false},
+                             {"file/below", false, false}};
+    for (const TRow& row : Rows) {
+        SCOPED_TRACE(row.Name);
+        EXPECT_EQ(FFiles.FileExists(Path(row.Name)), row.File);
+        EXPECT_EQ(FFiles.DirectoryExists(Path(row.Name)), row.Folder);
+    }
+    EXPECT_FALSE(FFiles.FileExists(""));
+    EXPECT_FALSE(FFiles.DirectoryExists(""));
+}
+
+// One folder is created when its parent exists and the name is free; nothing else is made.
+TEST_F(TFileSystemTest, CreatesOneFolder)
+{
+    EXPECT_TRUE(FFiles.CreateDir(Path("R&D")));
+    EXPECT_TRUE(fs::is_directory(Path("R&D")));
+    EXPECT_FALSE(FFiles.CreateDir(Path("R&D")));
+    EXPECT_FALSE(FFiles.CreateDir(Path("missing/child")));
+    EXPECT_FALSE(fs::exists(Path("missing")));
+    EXPECT_FALSE(FFiles.CreateDir(""));
+}
+
+// A copy carries content, permissions and modification time; replacing is allowed only when
+// asked, and a copy never half-writes or leaves files behind.
+TEST_F(TFileSystemTest, CopiesFiles)
+{
+    WriteText(Path("a.pas"), "unit a;");
+    ::chmod(Path("a.pas").c_str(), 0750);
+    const auto time = fs::file_time_type::clock::now() - std::chrono::hours(5);
+    fs::last_write_time(Path("a.pas"), time);
+
+    EXPECT_TRUE(FFiles.CopyFile(Path("a.pas"), Path("b.pas"), true));
+    EXPECT_EQ(ReadText(Path("b.pas")), "unit a;");
+    EXPECT_EQ(fs::status(Path("b.pas")).permissions(), fs::status(Path("a.pas")).permissions());
+    EXPECT_EQ(fs::last_write_time(Path("b.pas")), time);
+
+    WriteText(Path("a.pas"), "unit a2;");
+    EXPECT_TRUE(FFiles.CopyFile(Path("a.pas"), Path("b.pas"), false));
+    EXPECT_EQ(ReadText(Path("b.pas")), "unit a2;");
+
+    fs::create_directory(Path("dir"));
+    EXPECT_FALSE(FFiles.CopyFile(Path("a.pas"), Path("dir"), false)); // a folder is not replaced
+    EXPECT_FALSE(FFiles.CopyFile(Path("dir"), Path("c.pas"), true));  // nor copied
+    EXPECT_FALSE(FFiles.CopyFile(Path("missing"), Path("c.pas"), false));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a.pas", "b.pas", "dir"}));
+}
+
+// Without overwriting, a target that exists (made by someone else just before) fails the copy
+// and is left untouched; a copy that fails midway removes the file it made, and only that.
+TEST_F(TFileSystemTest, CopyWithoutOverwritingNeverTouchesAnExistingTarget)
+{
+    WriteText(Path("a.pas"), "new");
+    WriteText(Path("b.pas"), "theirs");
+    ::chmod(Path("b.pas").c_str(), 0600);
+    EXPECT_FALSE(FFiles.CopyFile(Path("a.pas"), Path("b.pas"), true));
+    EXPECT_EQ(ReadText(Path("b.pas")), "theirs");
+    EXPECT_EQ(fs::status(Path("b.pas")).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+
+    // Reading this process's memory from address 0 fails after the target was created.
+    EXPECT_FALSE(FFiles.CopyFile("/proc/self/mem", Path("c.pas"), true));
+    EXPECT_FALSE(FFiles.CopyFile("/proc/self/mem", Path("b.pas"), false));
+    EXPECT_EQ(ReadText(Path("b.pas")), "theirs");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a.pas", "b.pas"}));
+}
+
+// An entry directly inside a folder is found with its attributes: hidden by a leading dot,
+// read-only when the owner may not write, system when it is neither file nor folder.
+TEST_F(TFileSystemTest, FindsEntriesWithAttributes)
+{
+    fs::create_directory(Path(".svn"));
+    WriteText(Path("_svn"), "");
+    WriteText(Path("locked.pas"), "");
+    ::chmod(Path("locked.pas").c_str(), 0444);
+    ::mkfifo(Path("pipe").c_str(), 0644);
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = Path(".sock");
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    socketPath.copy(address.sun_path, socketPath.size());
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    fs::create_symlink(Path("nowhere"), Path("dangling"));
+
+    struct TRow {
+        const char* Name;
+        bool Found;
+        host::TEntryAttributes Attributes; // directory, hidden, read-only, system
+    };
+    const TRow Rows[] = {
+        {".svn", true, {true, true, false, false}},     {"_svn", true, {false, false, false, false}},
+        {"locked.pas", true, {false, false, true, false}}, {"pipe", true, {false, false, false, true}},
+        {".sock", true, {false, true, false, true}},      {"dangling", true, {false, false, false, false}},
+        {"missing", false, {}},                           {"", false, {}},
+        {".", false, {}},                                 {"..", false, {}},
+        {".svn/entries", false, {}},
+    };
+    for (const TRow& row : Rows) {
+        SCOPED_TRACE(row.Name);
+        const auto entry = FFiles.FindEntry(FFolder.Path(), row.Name);
+        ASSERT_EQ(entry.has_value(), row.Found);
+        if (!entry)
+            continue;
+        EXPECT_EQ(entry->IsDirectory, row.Attributes.IsDirectory);
+        EXPECT_EQ(entry->Hidden, row.Attributes.Hidden);
+        EXPECT_EQ(entry->ReadOnly, row.Attributes.ReadOnly);
+        EXPECT_EQ(entry->System, row.Attributes.System);
+    }
+    EXPECT_TRUE(FFiles.FindEntry(FFolder.Path() + "/", ".svn"));
+    ::close(sock);
+}
+
+} // namespace
