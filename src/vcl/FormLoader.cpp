@@ -101,9 +101,10 @@ const TClassInfo& TFormLoader::FormClass(const TDfmObject& aDescription) const
     const TClassInfo* base = FRegistry.Find(FBinding.BaseClassName());
     if (base == nullptr)
         Fail(aDescription.Line, "unknown class '" + FBinding.BaseClassName() + "'");
-    if (!SameIdent(aDescription.ClassName, FBinding.ClassName()) && !FRegistry.InheritsFrom(*base, aDescription.ClassName))
-        Fail(aDescription.Line,
-             "form class '" + aDescription.ClassName + "' does not match " + FBinding.ClassName());
+    const std::string& written = aDescription.ClassName;
+    const bool matches = SameIdent(written, FBinding.ClassName()) || FRegistry.InheritsFrom(*base, written);
+    if (!matches)
+        Fail(aDescription.Line, "form class '" + written + "' does not match " + FBinding.ClassName());
     return *base;
 }
 
@@ -126,8 +127,8 @@ TComponent& TFormLoader::LoadObject(TComponent& aParent, const TDfmObject& aObje
         if (component == nullptr)
             Fail(aObject.Line, "unknown inherited component '" + aObject.Name + "'");
         if (!SameIdent(component->ClassName(), aObject.ClassName))
-            Fail(aObject.Line, "inherited component '" + aObject.Name + "' is a " + std::string(component->ClassName()) +
-                                   ", not " + aObject.ClassName);
+            Fail(aObject.Line, "inherited component '" + aObject.Name + "' is a " +
+                                   std::string(component->ClassName()) + ", not " + aObject.ClassName);
     } else {
         if (!info->Create)
             Fail(aObject.Line, "class '" + aObject.ClassName + "' cannot be created in a form description");
@@ -139,8 +140,9 @@ TComponent& TFormLoader::LoadObject(TComponent& aParent, const TDfmObject& aObje
             Fail(aObject.Line, e.Message());
         }
         if (!component->SetParentComponent(&aParent)) {
-            const std::string where = &aParent == &FForm ? std::string("the form")
-                                                         : std::string(aParent.ClassName()) + " '" + aParent.Name() + "'";
+            const std::string where = &aParent == &FForm
+                                          ? std::string("the form")
+                                          : std::string(aParent.ClassName()) + " '" + aParent.Name() + "'";
             Fail(aObject.Line, "a " + aObject.ClassName + " cannot be placed inside " + where);
         }
     }
@@ -165,7 +167,8 @@ void TFormLoader::ApplyProperty(TObject& aInstance, const TClassInfo& aClass, st
     if (info == nullptr || info->Kind == TPropertyKind::Object) {
         // "Font.Name": the first part names a sub-object whose class has the rest.
         const std::size_t dot = aPath.find('.');
-        const TPropertyInfo* object = dot == std::string_view::npos ? nullptr : FRegistry.FindProperty(aClass, aPath.substr(0, dot));
+        const TPropertyInfo* object =
+            dot == std::string_view::npos ? nullptr : FRegistry.FindProperty(aClass, aPath.substr(0, dot));
         const TClassInfo* subClass = object != nullptr && object->Kind == TPropertyKind::Object
                                          ? FRegistry.Find(object->SubClass)
                                          : nullptr;
@@ -234,7 +237,8 @@ void TFormLoader::BindFields(const TDfmObject& aDescription)
     for (const TFieldInfo& field : FBinding.Fields()) {
         TComponent* component = FForm.FindComponent(field.Name);
         if (component == nullptr)
-            Fail(aDescription.Line, "no component '" + field.Name + "' for field " + field.Name + " of " + FBinding.ClassName());
+            Fail(aDescription.Line,
+                 "no component '" + field.Name + "' for field " + field.Name + " of " + FBinding.ClassName());
         if (!field.Bind(FForm, component))
             Fail(aDescription.Line, "component '" + field.Name + "' is a " + std::string(component->ClassName()) +
                                         ", field " + field.Name + " expects " + std::string(field.ClassName));

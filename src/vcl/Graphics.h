@@ -11,7 +11,10 @@ namespace vcl {
 
 using TColor = std::int32_t;
 
-constexpr TColor SystemColor(int aIndex) { return static_cast<TColor>(0xFF000000u | static_cast<std::uint32_t>(aIndex)); }
+constexpr TColor SystemColor(int aIndex)
+{
+    return static_cast<TColor>(0xFF000000u | static_cast<std::uint32_t>(aIndex));
+}
 
 constexpr TColor clBlack = 0x000000;
 constexpr TColor clMaroon = 0x000080;
@@ -60,7 +63,10 @@ constexpr TColor clMenuBar = SystemColor(30);
 constexpr TColor clNone = 0x1FFFFFFF;
 constexpr TColor clDefault = 0x20000000;
 
-constexpr bool IsSystemColor(TColor aColor) { return (static_cast<std::uint32_t>(aColor) & 0xFF000000u) == 0xFF000000u; }
+constexpr bool IsSystemColor(TColor aColor)
+{
+    return (static_cast<std::uint32_t>(aColor) & 0xFF000000u) == 0xFF000000u;
+}
 
 // The colour named by a colour identifier ("clBtnFace", any letter case), if it is one.
 std::optional<TColor> IdentToColor(std::string_view aIdent);

@@ -31,8 +31,7 @@ public:
 
 using TBaseFormClass = TFormClassOf<TBaseForm>;
 
-// A class reference creates forms of the class it names, completed by their create event,
-// also when held as a reference to a base class; with an owner, the owner holds the form.
+// A class reference creates completed forms of the class it names, also through a base-class reference.
 TEST(TFormClassOf, CreatesFormsOfTheReferencedClass)
 {
     const TBaseFormClass derived = TFormClassOf<TDerivedForm>::Of<TDerivedForm>();

@@ -159,8 +159,7 @@ protected:
     }
 };
 
-// The description becomes the form: its settings, its components with their parents, order,
-// references and images, and a create event that sees the whole object.
+// The description becomes the form: settings, components with parents, order, references, images.
 TEST_F(FormLoaderTest, BuildsTheDescribedForm)
 {
     auto form = CreateForm<TfrmTest>();
@@ -241,8 +240,7 @@ TEST_F(FormLoaderTest, BuildsTheDescribedForm)
     EXPECT_EQ(form->Refresh1->Caption(), "Refresh");
 }
 
-// Using the components runs the form's handlers: typing, keys, button and label clicks, the
-// drop-down menu with its radio items, grid editing, the timer, deactivation and modal buttons.
+// Using the form's components (typing, keys, clicks, menus, grid, timer, modal buttons) runs its handlers.
 TEST_F(FormLoaderTest, HandlersFireWhenComponentsAreUsed)
 {
     auto form = CreateForm<TfrmTest>();
@@ -286,8 +284,7 @@ TEST_F(FormLoaderTest, HandlersFireWhenComponentsAreUsed)
     EXPECT_FALSE(form->Visible());
 }
 
-// Items bound to an action follow it: the idle step's update handlers enable and check them,
-// a click runs the action, a new caption shows at once, and a deleted action leaves them be.
+// Items bound to an action follow its updates, captions and destruction, and a click runs it.
 TEST_F(FormLoaderTest, BoundItemsFollowTheirAction)
 {
     auto form = CreateForm<TfrmTest>();
@@ -367,8 +364,9 @@ struct TStrictCase {
 
 const TStrictCase StrictCases[] = {
     {"unknown class", "object f: TfrmStrict\n object X: TFoo\n end\nend", false, 2, "unknown class 'TFoo'"},
-    {"unknown property", "object f: TfrmStrict\n object A: TActionList\n  object ac: TAction\n   Captoin = 'x'\n  end\n end\nend",
-     false, 4, "unknown property 'Captoin' of class TAction"},
+    {"unknown property",
+     "object f: TfrmStrict\n object A: TActionList\n  object ac: TAction\n   Captoin = 'x'\n  end\n end\nend", false, 4,
+     "unknown property 'Captoin' of class TAction"},
     {"unknown sub-property", "object f: TfrmStrict\n Font.Nmae = 'x'\nend", false, 2,
      "unknown property 'Font.Nmae' of class TForm"},
     {"unknown enum value", "object f: TfrmStrict\n object e: TEdit\n  Align = alTopp\n end\nend", false, 3,
@@ -377,17 +375,19 @@ const TStrictCase StrictCases[] = {
      "unknown value 'fsHeavy' for property 'Font.Style' of class TForm"},
     {"value of the wrong kind", "object f: TfrmStrict\n Caption = 12\nend", false, 2,
      "property 'Caption' of class TForm expects a string"},
-    {"number out of range", "object f: TfrmStrict\n object m: TMainMenu\n  object i: TMenuItem\n   GroupIndex = 300\n  end\n end\nend",
-     false, 4, "value 300 out of range for property 'GroupIndex' of class TMenuItem"},
+    {"number out of range",
+     "object f: TfrmStrict\n object m: TMainMenu\n  object i: TMenuItem\n   GroupIndex = 300\n  end\n end\nend", false, 4,
+     "value 300 out of range for property 'GroupIndex' of class TMenuItem"},
     {"value a setter refuses", "object f: TfrmStrict\n object g: TStringGrid\n  FixedRows = 5\n end\nend", false, 3,
      "Fixed row count must be less than row count"},
     {"unknown handler", "object f: TfrmStrict\n OnClick = btFooClick\nend", false, 2, "unknown handler 'btFooClick'"},
-    {"handler of another signature", "object f: TfrmStrict\n object e: TEdit\n  OnKeyDown = FormClick\n end\nend", false,
-     3, "handler 'FormClick' does not fit property 'OnKeyDown' of class TEdit"},
+    {"handler of another signature", "object f: TfrmStrict\n object e: TEdit\n  OnKeyDown = FormClick\n end\nend",
+     false, 3, "handler 'FormClick' does not fit property 'OnKeyDown' of class TEdit"},
     {"unknown reference", "object f: TfrmStrict\n object t: TToolBar\n  Images = ImageList9\n end\nend", false, 3,
      "unknown component 'ImageList9' for property 'Images' of class TToolBar"},
     {"reference of another class",
-     "object f: TfrmStrict\n object t: TToolBar\n  object b: TToolButton\n   DropdownMenu = t\n  end\n end\nend", false, 4,
+     "object f: TfrmStrict\n object t: TToolBar\n  object b: TToolButton\n   DropdownMenu = t\n  end\n end\nend",
+     false, 4,
      "component 't' is a TToolBar, property 'DropdownMenu' of class TToolButton expects TPopupMenu"},
     {"duplicate name", "object f: TfrmStrict\n object X: TTimer\n end\n object x: TTimer\n end\nend", false, 4,
      "A component named x already exists"},
@@ -397,6 +397,8 @@ const TStrictCase StrictCases[] = {
     {"missing field component", "object f: TfrmStrict\nend", true, 1, "no component 'edSearch' for field edSearch"},
     {"field of another class", "object f: TfrmStrict\n object edSearch: TButton\n end\nend", true, 1,
      "component 'edSearch' is a TButton, field edSearch expects TEdit"},
+    {"unknown inherited component", "object f: TfrmStrict\n inherited Missing: TButton\n end\nend", false, 2,
+     "unknown inherited component 'Missing'"},
     {"syntax error", "object f: TfrmStrict\n Caption 'x'\nend", false, 2, ""},
 };
 
@@ -417,8 +419,7 @@ TEST(FormLoaderStrict, RejectsWhatItDoesNotKnow)
     }
 }
 
-// The top-level object may name the form's base class; sub-properties, lists and nil work; a
-// form without its description in the table is an error naming the resource.
+// The top-level object may name the base class; a form whose description is missing is an error.
 TEST(FormLoaderStrict, AcceptsTheBaseClassAndReportsAMissingDescription)
 {
     TfrmStrict form(nullptr);
@@ -440,6 +441,80 @@ TEST(FormLoaderStrict, AcceptsTheBaseClassAndReportsAMissingDescription)
     } catch (const rtl::Exception& e) {
         EXPECT_EQ(e.Message(), "Resource TfrmStrict not found");
     }
+}
+
+// A base form and a form derived from it, each loading its own description in its constructor.
+const rtl::TResourceTable& InheritedResources()
+{
+    static const std::string base = "object BaseForm: TfrmBase\n"
+                                    "  Caption = 'Base Dock Form'\n"
+                                    "  Width = 401\n"
+                                    "  Font.Name = 'MS Sans Serif'\n"
+                                    "  object btBase: TButton\n"
+                                    "    Caption = 'Base'\n"
+                                    "    OnClick = BaseClick\n"
+                                    "  end\n"
+                                    "end\n";
+    static const std::string derived = "inherited frmDerived: TfrmDerived\n"
+                                       "  Caption = 'Kavrin'\n"
+                                       "  Font.Name = 'Tahoma'\n"
+                                       "  inherited btBase: TButton\n"
+                                       "    Caption = 'Changed'\n"
+                                       "  end\n"
+                                       "  object edNew: TEdit\n"
+                                       "    OnChange = NewChange\n"
+                                       "  end\n"
+                                       "end\n";
+    static const std::array<rtl::TResource, 2> items{{
+        {"TfrmBase", {reinterpret_cast<const std::uint8_t*>(base.data()), base.size()}},
+        {"TfrmDerived", {reinterpret_cast<const std::uint8_t*>(derived.data()), derived.size()}},
+    }};
+    static const rtl::TResourceTable table{items};
+    return table;
+}
+
+class TfrmBase : public TForm {
+public:
+    VCL_CLASS_NAME(TfrmBase)
+
+    explicit TfrmBase(TComponent* aOwner) : TForm(aOwner)
+    {
+        static const TFormBinding<TfrmBase> binding{"TfrmBase", "TForm", {{"BaseClick", &TfrmBase::BaseClick}}};
+        LoadFormDescription(*this, binding, InheritedResources());
+    }
+    void BaseClick(TObject*) { Calls.push_back("BaseClick"); }
+    std::vector<std::string> Calls;
+};
+
+class TfrmDerived : public TfrmBase {
+public:
+    VCL_CLASS_NAME(TfrmDerived)
+
+    explicit TfrmDerived(TComponent* aOwner) : TfrmBase(aOwner)
+    {
+        static const TFormBinding<TfrmDerived> binding{
+            "TfrmDerived", "TForm", {{"NewChange", &TfrmDerived::NewChange}}, {{"edNew", &TfrmDerived::edNew}}};
+        LoadFormDescription(*this, binding, InheritedResources());
+    }
+    void NewChange(TObject*) { Calls.push_back("NewChange"); }
+    TEdit* edNew = nullptr;
+};
+
+// A derived form's description applies over its base's, changing inherited components and adding its own.
+TEST(FormLoaderInheritance, DerivedDescriptionAppliesOverTheBase)
+{
+    auto form = CreateForm<TfrmDerived>();
+    EXPECT_EQ(form->Name(), "frmDerived");
+    EXPECT_EQ(form->Caption(), "Kavrin");
+    EXPECT_EQ(form->Width(), 401);
+    EXPECT_EQ(form->Font().Name(), "Tahoma");
+    auto* button = dynamic_cast<TButton*>(form->FindComponent("btBase"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->Caption(), "Changed");
+    EXPECT_EQ(form->ComponentCount(), 2);
+    button->Click();
+    form->edNew->SetText("x");
+    EXPECT_EQ(form->Calls, (std::vector<std::string>{"BaseClick", "NewChange"}));
 }
 
 } // namespace

@@ -81,8 +81,7 @@ std::unique_ptr<TAction> MakeAction()
     return action;
 }
 
-// A linked client shows the action's state and follows every change of it; a click executes
-// the action.
+// A linked client shows and follows the action's state, and a click executes the action.
 TEST(TActionLink, ClientShowsAndFollowsTheAction)
 {
     for (const TClient& k : Clients()) {
@@ -114,8 +113,7 @@ TEST(TActionLink, ClientShowsAndFollowsTheAction)
     }
 }
 
-// A value set on a linked client stands until the action changes that value again, as the
-// class library's action links behave: hiding a linked button hides it.
+// A value set on a linked client stands until the action changes that value again.
 TEST(TActionLink, OwnValueStandsUntilTheActionChangesIt)
 {
     for (const TClient& k : Clients()) {
@@ -137,8 +135,7 @@ TEST(TActionLink, OwnValueStandsUntilTheActionChangesIt)
     }
 }
 
-// When the link goes, by unlinking or by destroying the action, the client keeps showing what it
-// showed and refers to no action.
+// When the link goes (unlinked or action destroyed) the client keeps showing what it showed.
 TEST(TActionLink, ClientKeepsItsStateWhenTheLinkGoes)
 {
     for (const TClient& k : Clients()) {
@@ -168,9 +165,7 @@ TEST(TActionLink, ClientKeepsItsStateWhenTheLinkGoes)
     }
 }
 
-// A change of the action reaches the observer for the action and for each client, under the
-// client's own property name (a tool button's check mark is Down); the link's going is reported
-// as the client's Action.
+// The observer hears of an action's change for the action and each client, under the client's own names.
 TEST(TActionLink, ObserverHearsOfTheActionAndEveryClient)
 {
     auto action = MakeAction();
@@ -188,8 +183,7 @@ TEST(TActionLink, ObserverHearsOfTheActionAndEveryClient)
                                                          "tbRefresh.Action", "Refresh1.Action"}));
 }
 
-// While the client is being loaded, the values its description gave it stay its own when the
-// action is linked; values left at their defaults come from the action.
+// While a client is loaded, the non-default values its description gave it win over the action's.
 TEST(TActionLink, LoadingKeepsTheValuesTheDescriptionGave)
 {
     auto action = MakeAction();

@@ -22,8 +22,7 @@ struct TExecuteCase {
     bool Ran;
 };
 
-// Execute runs Update first and OnExecute only when the action is then enabled; it answers
-// whether OnExecute ran.
+// Execute runs Update first and OnExecute only when then enabled, answering whether OnExecute ran.
 TEST(TAction, ExecuteUpdatesFirstAndRunsOnlyWhenEnabled)
 {
     const TExecuteCase cases[] = {
@@ -85,8 +84,7 @@ TEST(TAction, SettersNotifyOnceAndNotWhenUnchanged)
     EXPECT_FALSE(fresh.Checked());
 }
 
-// An action belongs to one list at a time and leaves it when destroyed; the list updates its
-// actions in order.
+// An action belongs to one list at a time, leaves it when destroyed, and is updated in list order.
 TEST(TActionList, HoldsItsActionsInOrder)
 {
     TActionList first(nullptr);
@@ -108,8 +106,7 @@ TEST(TActionList, HoldsItsActionsInOrder)
     EXPECT_EQ(first.ActionCount(), 0);
 }
 
-// Destroying a list destroys the actions that have an owner and releases the ownerless ones,
-// whose holder keeps them; an update handler that destroys a later action does no harm.
+// Destroying a list destroys its owned actions and releases ownerless ones; handlers may destroy actions.
 TEST(TActionList, DestroysOwnedActionsAndReleasesOthers)
 {
     TComponent form(nullptr);

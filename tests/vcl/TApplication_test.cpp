@@ -30,8 +30,7 @@ TActionList& ListWithAction(TComponent& aOwner, std::vector<std::string>& aLog, 
     return *list;
 }
 
-// The idle step updates the actions of the shown forms' lists and of the lists the host added,
-// and nothing of hidden forms.
+// The idle step updates the actions of shown forms' lists and of added lists, not of hidden forms.
 TEST(TApplication, IdleUpdatesActionsOfShownFormsAndAddedLists)
 {
     std::vector<std::string> log;
@@ -55,8 +54,7 @@ TEST(TApplication, IdleUpdatesActionsOfShownFormsAndAddedLists)
     EXPECT_TRUE(log.empty());
 }
 
-// A list the host added leaves the idle step by itself when it is destroyed; an update handler
-// that destroys its own form or starts the idle step again does no harm.
+// Destroyed lists leave the idle step, and handlers destroying their form or re-entering do no harm.
 TEST(TApplication, IdleSurvivesWhatHandlersDestroy)
 {
     std::vector<std::string> log;
@@ -82,8 +80,7 @@ TEST(TApplication, IdleSurvivesWhatHandlersDestroy)
     EXPECT_EQ(log, std::vector<std::string>{"first"});
 }
 
-// Without an answer the headless dialogs record each request and answer mrCancel or false;
-// with one they answer as told, and an accepted input changes the value.
+// Headless dialogs record every request, answer mrCancel or false by default, else as the answerer says.
 TEST(TApplication, DialogsAreRecordedAndAnswered)
 {
     THeadlessDialogs& dialogs = HeadlessDialogs();
@@ -118,8 +115,7 @@ TEST(TApplication, DialogsAreRecordedAndAnswered)
     dialogs.ClearRequests();
 }
 
-// The clipboard keeps text; an installed clipboard, host or dialog service replaces the current
-// one and is handed back, and installing none restores the default.
+// Installed clipboard, host and dialog service replace the current ones, which are handed back.
 TEST(TApplication, InstalledServicesReplaceAndRestore)
 {
     Clipboard().SetAsText("C:\\w\\a.pas");

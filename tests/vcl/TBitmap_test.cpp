@@ -30,7 +30,8 @@ void Put32(std::vector<std::uint8_t>& aData, std::size_t aAt, std::uint32_t aVal
 // aAlpha a 32-bit pixel's fourth byte is 0x80, else 0.
 std::vector<std::uint8_t> Bmp(int aBits, bool aTopDown, bool aAlpha = false)
 {
-    const std::array<std::array<std::uint32_t, 3>, 2> rows{{{0xFF0000, 0x00FF00, 0x0000FF}, {0xFFFFFF, 0x000000, 0x808080}}};
+    const std::array<std::array<std::uint32_t, 3>, 2> rows{
+        {{0xFF0000, 0x00FF00, 0x0000FF}, {0xFFFFFF, 0x000000, 0x808080}}};
     const std::size_t stride = (3u * static_cast<unsigned>(aBits) + 31) / 32 * 4;
     std::vector<std::uint8_t> data(54 + 2 * stride);
     data[0] = 'B';
@@ -63,8 +64,7 @@ struct TGoodCase {
     bool Alpha;
 };
 
-// 24- and 32-bit pictures read the same whichever way their rows run; a 32-bit picture keeps its
-// alpha unless every alpha is zero, which means opaque.
+// 24- and 32-bit bitmaps read alike both row orders; 32-bit alpha is kept unless all zero (opaque).
 TEST(TBitmap, ReadsUncompressedBitmaps)
 {
     const TGoodCase cases[] = {
@@ -108,8 +108,7 @@ std::vector<std::uint8_t> Cut(std::vector<std::uint8_t> aData, std::size_t aSize
     return aData;
 }
 
-// Anything but an uncompressed 24- or 32-bit BMP, and data cut short anywhere, is an error and
-// leaves the picture as it was.
+// Other formats and damaged or cut-short data are errors that leave the picture unchanged.
 TEST(TBitmap, RefusesOtherOrDamagedData)
 {
     const std::string invalid = "Bitmap image is not valid";

@@ -11,8 +11,7 @@ namespace {
 
 using namespace vcl;
 
-// A click runs OnClick and then gives a non-zero modal result to the button's form, also from
-// inside a nested control; a button without one leaves the form's result alone.
+// A click runs OnClick, then a non-zero modal result becomes the result of the button's form.
 TEST(TButton, ClickGivesItsModalResultToTheForm)
 {
     TForm form(nullptr);

@@ -17,14 +17,13 @@ public:
     int Size = 0;
 };
 
-// Properties are found on the class or, nearest first, on its bases, without regard to case;
-// a class registered again replaces the old entry, and a base must exist and not be the class
-// itself.
+// Properties chain to base classes without regard to case; re-registering replaces; bases are checked.
 TEST(TClassRegistry, ChainsPropertiesToTheBaseClasses)
 {
     TClassRegistry registry;
     registry.Register({"TRoot", "", {}, {IntegerProperty("Tag", &TComponent::SetTag)}});
-    registry.Register({"TWidget", "TRoot", &CreateOwnedComponent<TWidget>, {IntegerProperty("Size", &TWidget::SetSize)}});
+    registry.Register(
+        {"TWidget", "TRoot", &CreateOwnedComponent<TWidget>, {IntegerProperty("Size", &TWidget::SetSize)}});
     const TClassInfo* widget = registry.Find("twidget");
     ASSERT_NE(widget, nullptr);
     EXPECT_NE(registry.FindProperty(*widget, "SIZE"), nullptr);
@@ -44,8 +43,8 @@ TEST(TClassRegistry, ChainsPropertiesToTheBaseClasses)
 // The program's registry holds the standard classes from its first use.
 TEST(TClassRegistry, ProgramRegistryHoldsTheStandardClasses)
 {
-    for (const char* name : {"TAction", "TActionList", "TMenuItem", "TPopupMenu", "TMainMenu", "TToolBar", "TToolButton",
-                             "TEdit", "TLabel", "TButton", "TStringGrid", "TImageList", "TTimer", "TForm"})
+    for (const char* name : {"TAction", "TActionList", "TMenuItem", "TPopupMenu", "TMainMenu", "TToolBar",
+                             "TToolButton", "TEdit", "TLabel", "TButton", "TStringGrid", "TImageList", "TTimer", "TForm"})
         EXPECT_NE(ClassRegistry().Find(name), nullptr) << name;
     EXPECT_FALSE(ClassRegistry().Find("TForm")->Create) << "forms are not created inside descriptions";
 }

@@ -41,8 +41,7 @@ private:
     std::vector<std::string>* FLog;
 };
 
-// An owner destroys its components, last first, and a component destroyed on its own leaves its
-// owner's list.
+// An owner destroys its components last first; a component destroyed on its own leaves the list.
 TEST(TComponent, OwnerDestroysItsComponents)
 {
     std::vector<std::string> log;
@@ -78,8 +77,7 @@ TEST(TComponent, MovesBetweenOwnersAndIsFoundByName)
     EXPECT_EQ(first.RemoveComponent(item), nullptr);
 }
 
-// Names are identifiers, unique among an owner's components without regard to case; a taken
-// name also stops an insertion, which then leaves the component with the caller.
+// Names are identifiers unique among an owner's components without regard to case.
 TEST(TComponent, NamesAreCheckedIdentifiers)
 {
     TComponent owner(nullptr);
@@ -106,8 +104,7 @@ TEST(TComponent, NamesAreCheckedIdentifiers)
     EXPECT_EQ(loose->Owner(), nullptr);
 }
 
-// Whoever asked for a free notification lets go of a component when it is destroyed, whichever
-// side goes first, and a withdrawn request is not answered.
+// A free notification makes the referrer let go, whichever side is destroyed first.
 TEST(TComponent, FreeNotificationReachesTheReferrer)
 {
     auto referrer = std::make_unique<TProbe>(nullptr, nullptr);
@@ -134,8 +131,7 @@ TEST(TComponent, FreeNotificationReachesTheReferrer)
     EXPECT_EQ(referrer->Referenced, gone);
 }
 
-// A setter tells the observer once when the value changes and not at all when it does not; the
-// observer hears of a component's destruction.
+// A setter notifies once for a new value, never for the same one; destruction is observed.
 TEST(TComponent, SetterNotifiesOnceAndDestructionIsObserved)
 {
     TRecordingObserver observer;

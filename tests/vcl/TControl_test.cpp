@@ -15,8 +15,7 @@ namespace {
 
 using namespace vcl;
 
-// Controls join a parent at the end of its list, move between parents, and a parent can sit
-// neither in itself nor in its own child.
+// Controls join a parent at the end, move between parents, and never sit inside themselves.
 TEST(TControl, ParentsHoldTheirControlsInOrder)
 {
     TWinControl panel(nullptr);
@@ -37,8 +36,7 @@ TEST(TControl, ParentsHoldTheirControlsInOrder)
     EXPECT_TRUE(panel.ContainsControl(&first));
 }
 
-// Destroying a windowed control destroys its child controls that have an owner and releases
-// the ownerless ones; a destroyed child leaves its parent.
+// Destroying a parent destroys its owned child controls and releases the ownerless ones.
 TEST(TControl, DestroyingAParentDestroysOwnedChildren)
 {
     TComponent form(nullptr);
@@ -57,8 +55,7 @@ TEST(TControl, DestroyingAParentDestroysOwnedChildren)
     EXPECT_EQ(loose->Parent(), nullptr);
 }
 
-// Font, colour and the show-hint setting follow the parent, down every level, while the
-// control's Parent... flag is set; setting the control's own value clears the flag.
+// Font, colour and show-hint follow the parent at every level until the control sets its own.
 TEST(TControl, InheritsFontColourAndShowHintFromItsParent)
 {
     TWinControl form(nullptr);
@@ -97,8 +94,7 @@ TEST(TControl, InheritsFontColourAndShowHintFromItsParent)
     EXPECT_FALSE(label.Font().Style().Contains(fsUnderline));
 }
 
-// Bounds change in one notification; a click on a disabled control does nothing; mouse input
-// reaches the events with its arguments.
+// Bounds change in one notification; a disabled control ignores clicks; mouse input reaches the events.
 TEST(TControl, BoundsAndInput)
 {
     TLabel label(nullptr);

@@ -45,8 +45,7 @@ std::unique_ptr<TForm> NamedForm(const std::string& aName)
     return form;
 }
 
-// Showing and hiding go through the host and raise OnShow and OnHide; showing a shown form
-// brings it to the front without a second OnShow; Close hides a form that is not modal.
+// Showing and hiding go through the host and raise OnShow and OnHide once per change.
 TEST_F(TCustomFormTest, ShowAndHideAskTheHost)
 {
     auto form = NamedForm("F");
@@ -72,8 +71,7 @@ struct TModalCase {
     TModalResult Result;
 };
 
-// ShowModal shows the form, lets the host run it and returns its result once the form is
-// hidden again: the result set, mrCancel from Close, mrCancel when nothing set one.
+// ShowModal runs the form through the host and returns its result, mrCancel when it has none.
 TEST_F(TCustomFormTest, ShowModalReturnsTheResult)
 {
     const TModalCase cases[] = {
@@ -112,8 +110,7 @@ TEST_F(TCustomFormTest, ShowModalRefusesAShownFormAndCleansUpAfterErrors)
     EXPECT_FALSE(form->Modal());
 }
 
-// Esc clicks the shown and enabled cancel button, Enter the default button; other keys, or no
-// such button, are left to the caller.
+// Esc clicks the shown, enabled cancel button and Enter the default button; other keys are left alone.
 TEST_F(TCustomFormTest, DialogKeysClickTheCancelAndDefaultButtons)
 {
     auto form = NamedForm("D");
@@ -138,8 +135,7 @@ TEST_F(TCustomFormTest, DialogKeysClickTheCancelAndDefaultButtons)
     EXPECT_EQ(form->ModalResult(), mrCancel);
 }
 
-// An error raised by the create handler is reported through the dialog service, and the form
-// is still made; activation events come from the host.
+// An error in the create handler is reported through the dialog service and the form stays.
 TEST_F(TCustomFormTest, CreateErrorsAreReportedAndTheFormStays)
 {
     class TFailing : public TForm {

@@ -9,8 +9,7 @@ namespace {
 
 using namespace vcl;
 
-// Every change of the text raises OnChange, a change made in code too; the same text again
-// raises nothing.
+// Every change of the text, also in code, raises OnChange; the same text again raises nothing.
 TEST(TEdit, ChangeOfTextRaisesOnChange)
 {
     TEdit edit(nullptr);
@@ -26,8 +25,7 @@ TEST(TEdit, ChangeOfTextRaisesOnChange)
     EXPECT_EQ(seen, (std::vector<std::string>{"a", ""}));
 }
 
-// A key from the host reaches OnKeyDown with its shift state; the handler may change the key,
-// and the host sees the change.
+// A key reaches OnKeyDown with its shift state, and a change the handler makes to it comes back.
 TEST(TEdit, KeyDownPassesTheKeyToTheHandler)
 {
     TEdit edit(nullptr);

@@ -19,8 +19,7 @@ TBitmap Strip(int aWidth)
     return bitmap;
 }
 
-// Images are kept as copies; a picture several images wide is split into them, and the index of
-// the first comes back. Other sizes are refused.
+// Images are kept as copies, wide pictures split into several, and other sizes refused.
 TEST(TImageList, AddsCopiesAndSplitsWidePictures)
 {
     TImageList list(nullptr);
@@ -36,8 +35,7 @@ TEST(TImageList, AddsCopiesAndSplitsWidePictures)
     EXPECT_THROW(list.Image(4), rtl::Exception);
 }
 
-// AddMasked makes the pixels of the mask colour transparent; a mask bitmap does the same where
-// it is not black. A new size empties the list.
+// The mask colour or a mask bitmap makes pixels transparent; a new size empties the list.
 TEST(TImageList, MasksMakePixelsTransparent)
 {
     TImageList list(nullptr);

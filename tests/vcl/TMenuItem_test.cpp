@@ -24,8 +24,7 @@ TMenuItem* Item(TComponent& aOwner, TMenuItem& aParent, const std::string& aName
     return item;
 }
 
-// Sub-items keep their order through Add, Insert, Delete and Remove; an item sits in one parent
-// only, and indexes are checked.
+// Sub-items keep their order through Add, Insert, Delete and Remove, with one parent each.
 TEST(TMenuItem, KeepsSubItemsInOrder)
 {
     TComponent form(nullptr);
@@ -52,8 +51,7 @@ TEST(TMenuItem, KeepsSubItemsInOrder)
     EXPECT_EQ(a->Parent(), &other);
 }
 
-// Clear and the destructor destroy the sub-items that have an owner and release the ownerless
-// ones; a destroyed sub-item leaves its parent.
+// Clear and the destructor destroy owned sub-items and release the ownerless ones.
 TEST(TMenuItem, ClearDestroysOwnedSubItems)
 {
     TComponent form(nullptr);
@@ -78,8 +76,7 @@ TEST(TMenuItem, ClearDestroysOwnedSubItems)
     EXPECT_EQ(loose->Parent(), nullptr);
 }
 
-// Checking a radio item unchecks the radio items among its siblings with the same group index,
-// and nothing else.
+// Checking a radio item unchecks the sibling radio items of its group index, and nothing else.
 TEST(TMenuItem, RadioItemsUncheckTheirGroup)
 {
     TComponent form(nullptr);
@@ -116,8 +113,7 @@ TEST(TMenuItem, RadioItemsUncheckTheirGroup)
     EXPECT_TRUE(items[3]->Checked());
 }
 
-// A click does nothing on a disabled item, toggles an auto-check item, and runs OnClick in
-// preference to the action.
+// A click does nothing when disabled, toggles an auto-check item, and prefers OnClick to the action.
 TEST(TMenuItem, ClickRunsOnClickOrTheAction)
 {
     TMenuItem item(nullptr);
@@ -143,8 +139,7 @@ TEST(TMenuItem, ClickRunsOnClickOrTheAction)
     EXPECT_FALSE(check.Checked());
 }
 
-// A separator is an item whose caption is "-"; structure changes and new values reach the
-// observer once each.
+// A separator has the caption "-"; structure changes and new values reach the observer once each.
 TEST(TMenuItem, SeparatorsAndNotifications)
 {
     TMenuItem root(nullptr);

@@ -25,8 +25,7 @@ struct TColsCase {
     std::vector<std::string> Column;
 };
 
-// SetCols fills a column from row 0 down with at most as many entries as there are rows and
-// leaves the rows below as they were; Cols reads the whole column.
+// SetCols fills a column from row 0 down, as far as the rows go, leaving the rows below as they were.
 TEST(TStringGrid, ColsAssignFromTheTopAndLeaveTheRest)
 {
     const TColsCase cases[] = {
@@ -47,8 +46,7 @@ TEST(TStringGrid, ColsAssignFromTheTopAndLeaveTheRest)
     }
 }
 
-// Resizing keeps the text of the cells that remain; fixed counts stay below the counts, and a
-// cell outside the grid is an error.
+// Resizing keeps remaining cells, fixed counts stay below the counts, and outside cells are errors.
 TEST(TStringGrid, SizeAndFixedCounts)
 {
     TStringGrid grid(nullptr);
@@ -76,8 +74,7 @@ TEST(TStringGrid, SizeAndFixedCounts)
     EXPECT_EQ(grid.RowHeights(6), 18);
 }
 
-// Editing a cell stores the text and then raises OnSetEditText with it; only cells that are not
-// fixed, and only with goEditing. An editor starts with the text OnGetEditText leaves.
+// Editing stores the text then raises OnSetEditText, only for editable cells; OnGetEditText shapes the editor's text.
 TEST(TStringGrid, EditingStoresTheTextAndRaisesTheEvent)
 {
     TStringGrid grid(nullptr);

@@ -12,8 +12,7 @@ namespace {
 
 using namespace vcl;
 
-// A timer is registered with the host exactly while it is enabled, has an interval and an
-// OnTimer; disabling or destroying it unregisters it.
+// A timer is registered with the host exactly while enabled with an interval and an OnTimer.
 TEST(TTimer, RegistersOnlyWhileItCanTick)
 {
     THeadlessHost& host = HeadlessHost();
@@ -35,8 +34,7 @@ TEST(TTimer, RegistersOnlyWhileItCanTick)
     EXPECT_EQ(host.StartedTimerCount(), before - 1);
 }
 
-// Advancing the clock ticks every due timer in the order of its due time, as often as its
-// interval fits; a new interval starts the count again.
+// Advancing the clock ticks due timers in due order, as often as they fit; a new interval restarts.
 TEST(TTimer, TicksInOrderAsOftenAsDue)
 {
     std::vector<std::string> log;

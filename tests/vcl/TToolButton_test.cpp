@@ -28,8 +28,7 @@ TEST(TToolButton, ForgetsADestroyedDropdownMenu)
     button.ArrowClick();
 }
 
-// The arrow pops up the drop-down menu below the button, in its form's client coordinates;
-// not while the button is disabled.
+// The arrow pops the drop-down menu up below the button in form coordinates, not while disabled.
 TEST(TToolButton, ArrowPopsUpTheMenuBelowTheButton)
 {
     TForm form(nullptr);
@@ -53,8 +52,7 @@ TEST(TToolButton, ArrowPopsUpTheMenuBelowTheButton)
     EXPECT_EQ(log, std::vector<std::string>{"74,26"});
 }
 
-// A click runs OnClick in preference to the action and toggles a check button; a disabled button
-// ignores it.
+// A click prefers OnClick to the action and toggles a check button; a disabled button ignores it.
 TEST(TToolButton, ClickRunsOnClickOrTheAction)
 {
     TToolButton button(nullptr);
@@ -78,8 +76,7 @@ TEST(TToolButton, ClickRunsOnClickOrTheAction)
     EXPECT_TRUE(check.Down());
 }
 
-// A tool bar lists its tool buttons among its controls in order and forgets a destroyed image
-// list.
+// A tool bar lists its tool buttons in order and forgets a destroyed image list.
 TEST(TToolBar, ListsItsButtonsAndForgetsDestroyedImages)
 {
     TComponent form(nullptr);
