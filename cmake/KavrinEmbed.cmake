@@ -14,6 +14,7 @@ function(kavrin_embed target)
   add_custom_command(OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -DOUT=${out} -DFUNCTION=${E_FUNCTION} "-DFILES=${joined}" -P ${KAVRIN_EMBED_SCRIPT}
     DEPENDS ${abs} ${KAVRIN_EMBED_SCRIPT}
-    COMMENT "Embedding resources for ${E_FUNCTION}")
+    COMMENT "Embedding resources for ${E_FUNCTION}"
+    VERBATIM)
   target_sources(${target} PRIVATE ${out})
 endfunction()

@@ -1,0 +1,3 @@
+inherited frmTestDock: TTestDockForm
+  Caption = 'Test dock'
+end
