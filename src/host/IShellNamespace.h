@@ -1,0 +1,69 @@
+#pragma once
+// The shell namespace the tree shows, as the host supplies it (OS().Namespace): special places
+// and paths resolved to items, a folder's items, the COM folder a drag asks for its data object,
+// the shell's own context-menu commands and an item's default action. Items are named by item ID
+// lists (TItemIDList): absolute from the namespace's top unless said otherwise.
+#include "host/ComPtr.h"
+#include "host/IShellFolder.h"
+#include "host/TItemIDList.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace host {
+
+// What a folder lists (bits of EnumItems' aFlags).
+constexpr std::uint32_t SHCONTF_FOLDERS = 0x20;
+constexpr std::uint32_t SHCONTF_NONFOLDERS = 0x40;
+constexpr std::uint32_t SHCONTF_INCLUDEHIDDEN = 0x80;
+
+// Whether a folder holds anything, as far as the namespace can tell without reading it.
+enum class THasChildren : std::uint8_t { No, Yes, Maybe };
+
+struct TShellItem {
+    TItemIDList ID;          // absolute, or relative to the folder it was listed from (EnumItems)
+    std::string DisplayName; // what the tree shows
+    // The full file-system path; for a place outside the file system, the special-folder name
+    // the namespace resolved it from ("rfDesktop").
+    std::string PathName;
+    bool IsFolder = false;
+    THasChildren HasChildren = THasChildren::No;
+};
+
+// One entry of the shell's own context menu: a command (a verb and its caption) or a separator.
+struct TShellCommand {
+    std::string Verb;
+    std::string Caption;
+    bool Separator = false;
+    bool Default = false; // the default action, shown in bold
+};
+
+class IShellNamespace {
+public:
+    virtual ~IShellNamespace() = default;
+
+    // The item of a special place, named as the tree's root values ("rfDesktop", "rfPersonal",
+    // compared without case); none when the namespace has no such place here.
+    virtual std::optional<TShellItem> SpecialFolder(std::string_view aName) = 0;
+    // The item at a full path (a final delimiter is allowed); none when nothing is there.
+    virtual std::optional<TShellItem> ParsePath(const std::string& aPath) = 0;
+    // The items of a folder (IDs relative to it) in the order the shell shows them. An unreadable
+    // folder or a non-folder has none.
+    virtual std::vector<TShellItem> EnumItems(const TItemIDList& aFolder, std::uint32_t aFlags) = 0;
+    // The COM folder of a folder item, through which a set of its items gives a data object;
+    // null for a non-folder.
+    virtual ComPtr<IShellFolder> BindToFolder(const TItemIDList& aFolder) = 0;
+
+    // The shell's own commands for a set of items, in menu order; none when it has none for them.
+    virtual std::vector<TShellCommand> ContextMenu(const std::vector<TItemIDList>& aItems) = 0;
+    // Carries out the command of that verb on the items; false when there is no such command.
+    virtual bool InvokeCommand(const std::vector<TItemIDList>& aItems, const std::string& aVerb) = 0;
+    // The item's default action, what a double click in a file manager does; false when it has
+    // none (a place outside the file system).
+    virtual bool InvokeDefault(const TItemIDList& aItem, int aShowCmd) = 0;
+};
+
+} // namespace host

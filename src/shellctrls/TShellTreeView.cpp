@@ -1,0 +1,572 @@
+#include "shellctrls/TShellTreeView.h"
+
+#include "host/TOSServices.h"
+#include "rtl/Paths.h"
+#include "rtl/Text.h"
+#include "shellctrls/TRootFolder.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+namespace shellctrls {
+
+namespace {
+
+// Paths compare as the platform's file system does: without case in the Windows style.
+bool SamePath(std::string_view a, std::string_view b)
+{
+    if constexpr (rtl::NativePathStyle == rtl::TPathStyle::Windows)
+        return rtl::AnsiSameText(a, b);
+    else
+        return a == b;
+}
+
+// Whether aFolder is a folder above aPath ("/a" above "/a/b", "/" above "/a").
+bool IsPathAbove(const std::string& aFolder, const std::string& aPath)
+{
+    const char delim = rtl::PathDelim();
+    if (aFolder.empty() || aPath.size() <= aFolder.size() || !SamePath(aPath.substr(0, aFolder.size()), aFolder))
+        return false;
+    return aFolder.back() == delim || aPath[aFolder.size()] == delim;
+}
+
+// A path without its final delimiter, unless the delimiter is all there is of a root.
+std::string WithoutFinalDelimiter(std::string aPath)
+{
+    const char delim = rtl::PathDelim();
+    while (aPath.size() > 1 && aPath.back() == delim && aPath[aPath.size() - 2] != ':')
+        aPath.pop_back();
+    return aPath;
+}
+
+template <class F>
+void ForEachInBranch(TTreeNode& aNode, const F& aVisit)
+{
+    for (int i = 0; i < aNode.Count(); ++i) {
+        TTreeNode* child = aNode.Item(i);
+        aVisit(*child);
+        ForEachInBranch(*child, aVisit);
+    }
+}
+
+} // namespace
+
+TShellTreeView::TShellTreeView(vcl::TComponent* aOwner) : TWinControl(aOwner) {}
+
+TShellTreeView::~TShellTreeView() = default;
+
+// Root, path, refresh
+
+void TShellTreeView::SetRoot(const std::string& aRoot)
+{
+    if (aRoot == FRoot && FBuilt)
+        return;
+    if (aRoot != FRoot) {
+        FRoot = aRoot;
+        Changed("Root");
+    }
+    if (!Loading())
+        Rebuild();
+}
+
+void TShellTreeView::Loaded()
+{
+    TWinControl::Loaded();
+    if (!FBuilt)
+        Rebuild();
+}
+
+void TShellTreeView::Rebuild()
+{
+    FBuilt = true;
+    FMenu.reset();
+    const bool hadSelection = !FSelection.empty();
+    for (TTreeNode* node : FSelection)
+        node->FSelected = false;
+    FSelection.clear();
+    FFocused = nullptr;
+    FAnchor = nullptr;
+    FItems.SetRoot(nullptr);
+    ShapeChanged();
+
+    host::IShellNamespace* shell = host::OS().Namespace;
+    std::optional<host::TShellItem> item;
+    if (shell) {
+        if (const auto special = RootFolderFromName(FRoot))
+            item = shell->SpecialFolder(RootFolderName(*special));
+        else if (!FRoot.empty())
+            item = shell->ParsePath(FRoot);
+    }
+    if (!item || !item->IsFolder) {
+        if (hadSelection)
+            ApplySelection({}, nullptr, true);
+        return;
+    }
+    host::ComPtr<host::IShellFolder> parent;
+    if (!item->ID.Empty())
+        parent = shell->BindToFolder(item->ID.Parent());
+    auto folder = std::make_shared<TShellFolder>(*item, item->ID, std::move(parent));
+    FItems.SetRoot(MakeNode(nullptr, std::move(folder)));
+    ShapeChanged();
+    TTreeNode* root = FItems.GetFirstNode();
+    ExpandNode(*root, true);
+    FAnchor = root;
+    ApplySelection({root}, root, true);
+}
+
+std::string TShellTreeView::GetPath() const
+{
+    const TShellFolder* folder = SelectedFolder();
+    return folder ? folder->PathName() : std::string();
+}
+
+void TShellTreeView::SetPath(const std::string& aPath)
+{
+    const std::string target = WithoutFinalDelimiter(aPath);
+    TTreeNode* node = FItems.GetFirstNode();
+    while (node) {
+        if (SamePath(node->Data()->PathName(), target)) {
+            FAnchor = node;
+            ApplySelection({node}, node);
+            return;
+        }
+        // Step into the child that is the item or holds it; of several (a place and the file
+        // system root both holding a path) the deepest.
+        ExpandNode(*node, true);
+        TTreeNode* next = nullptr;
+        std::size_t nextLength = 0;
+        for (int i = 0; i < node->Count(); ++i) {
+            TTreeNode* child = node->Item(i);
+            const std::string& path = child->Data()->PathName();
+            if (SamePath(path, target)) {
+                next = child;
+                break;
+            }
+            if (IsPathAbove(path, target) && path.size() > nextLength) {
+                next = child;
+                nextLength = path.size();
+            }
+        }
+        node = next;
+    }
+}
+
+void TShellTreeView::Refresh(TTreeNode* aNode)
+{
+    if (!aNode)
+        return;
+    FMenu.reset();
+    // What the user had open and selected in the branch, by path, to find again in the new nodes.
+    std::unordered_set<std::string> expanded;
+    ForEachInBranch(*aNode, [&](TTreeNode& n) {
+        if (n.FExpanded)
+            expanded.insert(n.Data()->PathName());
+    });
+    std::vector<std::string> selected;
+    std::string focused;
+    for (TTreeNode* n : FSelection)
+        if (n->HasAsParent(aNode))
+            selected.push_back(n->Data()->PathName());
+    if (FFocused && FFocused->HasAsParent(aNode))
+        focused = FFocused->Data()->PathName();
+    const bool wasExpanded = aNode->FExpanded;
+
+    const bool lostSelection = PruneSelection(*aNode);
+    aNode->FChildren.clear();
+    aNode->FFilled = false;
+    aNode->FExpanded = false;
+    ShapeChanged();
+    FillNode(*aNode);
+    aNode->FExpanded = wasExpanded && !aNode->FChildren.empty();
+
+    std::unordered_map<std::string, TTreeNode*> byPath;
+    ForEachInBranch(*aNode, [&](TTreeNode& n) {
+        if (expanded.count(n.Data()->PathName()))
+            ExpandNode(n, true);
+        byPath.emplace(n.Data()->PathName(), &n);
+    });
+    if (!lostSelection)
+        return;
+    std::vector<TTreeNode*> nodes = FSelection;
+    TTreeNode* focus = FFocused;
+    for (const std::string& path : selected)
+        if (const auto it = byPath.find(path); it != byPath.end()) {
+            nodes.push_back(it->second);
+            if (path == focused)
+                focus = it->second;
+        }
+    if (nodes.empty())
+        nodes.push_back(aNode);
+    if (!focus)
+        focus = nodes.back();
+    ApplySelection(std::move(nodes), focus, true);
+}
+
+// Nodes
+
+std::unique_ptr<TTreeNode> TShellTreeView::MakeNode(TTreeNode* aParent, std::shared_ptr<TShellFolder> aFolder)
+{
+    return std::unique_ptr<TTreeNode>(new TTreeNode(*this, aParent, std::move(aFolder)));
+}
+
+std::uint32_t TShellTreeView::EnumFlags() const
+{
+    std::uint32_t flags = 0;
+    if (FObjectTypes.Contains(otFolders))
+        flags |= host::SHCONTF_FOLDERS;
+    if (FObjectTypes.Contains(otNonFolders))
+        flags |= host::SHCONTF_NONFOLDERS;
+    if (FObjectTypes.Contains(otHidden))
+        flags |= host::SHCONTF_INCLUDEHIDDEN;
+    return flags;
+}
+
+void TShellTreeView::FillNode(TTreeNode& aNode)
+{
+    if (aNode.FFilled)
+        return;
+    std::vector<std::unique_ptr<TTreeNode>> children;
+    host::IShellNamespace* shell = host::OS().Namespace;
+    const TShellFolder* folder = aNode.Data();
+    if (shell && folder && folder->IsFolder()) {
+        std::vector<host::TShellItem> items = shell->EnumItems(folder->AbsoluteID(), EnumFlags());
+        host::ComPtr<host::IShellFolder> shellFolder;
+        if (!items.empty())
+            shellFolder = shell->BindToFolder(folder->AbsoluteID());
+        children.reserve(items.size());
+        // Built aside and put in place at the end: a handler that raises leaves the node unfilled.
+        for (const host::TShellItem& item : items) {
+            auto child = std::make_shared<TShellFolder>(item, folder->AbsoluteID().Append(item.ID), shellFolder);
+            bool canAdd = true;
+            vcl::RaiseEvent(OnAddFolder, this, child.get(), canAdd);
+            if (canAdd)
+                children.push_back(MakeNode(&aNode, std::move(child)));
+        }
+    }
+    for (std::size_t i = 0; i < children.size(); ++i)
+        children[i]->FIndex = static_cast<int>(i);
+    aNode.FChildren = std::move(children);
+    aNode.FFilled = true;
+    ShapeChanged();
+}
+
+void TShellTreeView::ExpandNode(TTreeNode& aNode, bool aExpand)
+{
+    if (aExpand) {
+        FillNode(aNode);
+        aExpand = !aNode.FChildren.empty();
+    }
+    if (aNode.FExpanded == aExpand)
+        return;
+    aNode.FExpanded = aExpand;
+    Changed("Expanded");
+}
+
+void TShellTreeView::DeleteChildren(TTreeNode& aNode)
+{
+    if (aNode.FChildren.empty() && !aNode.FFilled)
+        return;
+    FMenu.reset();
+    const bool lostSelection = PruneSelection(aNode);
+    aNode.FChildren.clear();
+    aNode.FFilled = false;
+    aNode.FExpanded = false;
+    ShapeChanged();
+    // As a native tree does, a selection that went with the nodes moves to their parent.
+    if (lostSelection) {
+        std::vector<TTreeNode*> nodes = FSelection;
+        if (nodes.empty())
+            nodes.push_back(&aNode);
+        ApplySelection(nodes, FFocused ? FFocused : nodes.back(), true);
+    }
+}
+
+void TShellTreeView::ShapeChanged()
+{
+    FItems.Changed();
+    Changed("Items");
+}
+
+// Selection
+
+TTreeNode* TShellTreeView::Selections(int aIndex) const
+{
+    if (aIndex < 0 || aIndex >= SelectionCount())
+        return nullptr;
+    return FSelection[static_cast<std::size_t>(aIndex)];
+}
+
+TShellFolder* TShellTreeView::SelectedFolder() const
+{
+    return FFocused ? FFocused->Data() : nullptr;
+}
+
+void TShellTreeView::GetSelectedFoldersArray(TShellFoldersArray& aArray) const
+{
+    TShellFoldersArray::TItems items;
+    items.reserve(FSelection.size());
+    for (const TTreeNode* node : FSelection)
+        items.push_back(node->FFolder);
+    aArray.Assign(std::move(items));
+}
+
+void TShellTreeView::SetSelected(TTreeNode* aNode)
+{
+    FAnchor = aNode;
+    if (aNode)
+        ApplySelection({aNode}, aNode);
+    else
+        ApplySelection({}, nullptr);
+}
+
+void TShellTreeView::ApplySelection(std::vector<TTreeNode*> aNodes, TTreeNode* aFocused, bool aForce)
+{
+    if (!aForce && aNodes == FSelection && aFocused == FFocused)
+        return;
+    for (TTreeNode* node : FSelection)
+        node->FSelected = false;
+    for (TTreeNode* node : aNodes)
+        node->FSelected = true;
+    FSelection = std::move(aNodes);
+    FFocused = aFocused;
+    Changed("Selected");
+    vcl::RaiseEvent(OnChange, this, FFocused);
+}
+
+bool TShellTreeView::PruneSelection(const TTreeNode& aBranch)
+{
+    const auto inBranch = [&](const TTreeNode* n) { return n->HasAsParent(&aBranch); };
+    const auto end = std::remove_if(FSelection.begin(), FSelection.end(), inBranch);
+    const bool pruned = end != FSelection.end();
+    FSelection.erase(end, FSelection.end());
+    if (FFocused && inBranch(FFocused))
+        FFocused = FSelection.empty() ? nullptr : FSelection.back();
+    if (FAnchor && inBranch(FAnchor))
+        FAnchor = nullptr;
+    return pruned;
+}
+
+std::vector<TTreeNode*> TShellTreeView::RangeTo(TTreeNode* aNode) const
+{
+    if (!FAnchor)
+        return {};
+    if (FMultiSelectStyle.Contains(msSiblingOnly)) {
+        TTreeNode* parent = aNode->Parent();
+        if (FAnchor->Parent() != parent || !parent)
+            return {};
+        std::vector<TTreeNode*> range;
+        const int first = std::min(FAnchor->Index(), aNode->Index());
+        const int last = std::max(FAnchor->Index(), aNode->Index());
+        for (int i = first; i <= last; ++i)
+            range.push_back(parent->Item(i));
+        return range;
+    }
+    // The shown nodes, top to bottom: the root and the children of expanded nodes.
+    std::vector<TTreeNode*> shown;
+    std::vector<TTreeNode*> pending;
+    if (TTreeNode* root = FItems.GetFirstNode())
+        pending.push_back(root);
+    while (!pending.empty()) {
+        TTreeNode* node = pending.back();
+        pending.pop_back();
+        shown.push_back(node);
+        if (node->FExpanded)
+            for (auto it = node->FChildren.rbegin(); it != node->FChildren.rend(); ++it)
+                pending.push_back(it->get());
+    }
+    const auto from = std::find(shown.begin(), shown.end(), FAnchor);
+    const auto to = std::find(shown.begin(), shown.end(), aNode);
+    if (from == shown.end() || to == shown.end())
+        return {};
+    return from < to ? std::vector<TTreeNode*>(from, to + 1) : std::vector<TTreeNode*>(to, from + 1);
+}
+
+void TShellTreeView::ClickNode(TTreeNode* aNode, vcl::TShiftState aShift)
+{
+    if (!aNode)
+        return;
+    const bool ctrl = FMultiSelect && aShift.Contains(vcl::ssCtrl) && FMultiSelectStyle.Contains(msControlSelect);
+    const bool shift = FMultiSelect && aShift.Contains(vcl::ssShift) && FMultiSelectStyle.Contains(msShiftSelect);
+    // Under msSiblingOnly a node under another parent cannot join the selection.
+    const bool foreign = FMultiSelectStyle.Contains(msSiblingOnly) && !FSelection.empty() &&
+                         FSelection.front()->Parent() != aNode->Parent();
+    std::vector<TTreeNode*> nodes;
+    TTreeNode* focused = aNode;
+    if (shift) {
+        nodes = RangeTo(aNode);
+        if (nodes.empty()) {
+            nodes = {aNode};
+            FAnchor = aNode;
+        }
+        if (ctrl && !foreign) {
+            std::vector<TTreeNode*> merged = FSelection;
+            for (TTreeNode* node : nodes)
+                if (!node->FSelected)
+                    merged.push_back(node);
+            nodes = std::move(merged);
+        }
+    } else if (ctrl) {
+        if (foreign) {
+            nodes = {aNode};
+        } else if (aNode->FSelected) {
+            nodes = FSelection;
+            nodes.erase(std::find(nodes.begin(), nodes.end(), aNode));
+            focused = nodes.empty() ? nullptr : nodes.back();
+        } else {
+            nodes = FSelection;
+            nodes.push_back(aNode);
+        }
+        FAnchor = aNode;
+    } else {
+        nodes = {aNode};
+        FAnchor = aNode;
+    }
+    ApplySelection(std::move(nodes), focused);
+}
+
+// Context menu
+
+TShellContextMenu* TShellTreeView::ContextPopup(TTreeNode* aNode)
+{
+    FMenu.reset();
+    if (!aNode)
+        return nullptr;
+    if (FRightClickSelect && !aNode->FSelected)
+        ClickNode(aNode, {});
+    auto pending = std::make_unique<TPendingMenu>();
+    pending->Folder = aNode->FFolder;
+    TShellFoldersArray::TItems folders;
+    if (aNode->FSelected)
+        for (const TTreeNode* node : FSelection)
+            folders.push_back(node->FFolder);
+    else
+        folders.push_back(aNode->FFolder);
+    for (const auto& folder : folders)
+        pending->Items.push_back(folder->AbsoluteID());
+    pending->FoldersArray.Assign(std::move(folders));
+    if (host::IShellNamespace* shell = host::OS().Namespace) {
+        int id = ShellCommandFirst;
+        for (const host::TShellCommand& command : shell->ContextMenu(pending->Items)) {
+            TShellMenuItem item;
+            if (command.Separator) {
+                item.Flags = MF_SEPARATOR;
+            } else {
+                item.ID = id++;
+                item.Caption = command.Caption;
+                item.Verb = command.Verb;
+                item.Default = command.Default;
+            }
+            pending->Menu.Insert(-1, std::move(item));
+        }
+    }
+    FMenu = std::move(pending);
+    vcl::RaiseEvent(OnInvokeContextMenu, &FMenu->Menu, FMenu->Folder.get(), FMenu->FoldersArray);
+    Changed("ContextMenu");
+    return ContextMenu();
+}
+
+void TShellTreeView::ChooseContextCommand(int aID)
+{
+    // Taken out first: the menu is done with whatever the handler does to the tree.
+    const std::unique_ptr<TPendingMenu> pending = std::move(FMenu);
+    if (!pending || aID == 0)
+        return;
+    const TShellMenuItem* item = pending->Menu.FindCommand(aID);
+    if (!item || !item->IsEnabled())
+        return;
+    bool handled = false;
+    vcl::RaiseEvent(OnContextMenuCommand, &pending->Menu, aID - 1, item->Verb, pending->Folder.get(),
+                    pending->FoldersArray, handled);
+    if (!handled && !item->Verb.empty())
+        if (host::IShellNamespace* shell = host::OS().Namespace)
+            shell->InvokeCommand(pending->Items, item->Verb);
+}
+
+// Mouse
+
+void TShellTreeView::MouseDown(vcl::TMouseButton aButton, vcl::TShiftState aShift, int aX, int aY)
+{
+    if (aButton == vcl::mbLeft)
+        FLeftButtonDown = true;
+    TWinControl::MouseDown(aButton, aShift, aX, aY);
+}
+
+void TShellTreeView::MouseUp(vcl::TMouseButton aButton, vcl::TShiftState aShift, int aX, int aY)
+{
+    if (aButton == vcl::mbLeft)
+        FLeftButtonDown = false;
+    TWinControl::MouseUp(aButton, aShift, aX, aY);
+}
+
+std::intptr_t TShellTreeView::Perform(std::uint32_t aMessage, std::uintptr_t aWParam, std::intptr_t aLParam)
+{
+    static_cast<void>(aWParam);
+    if (aMessage == WM_LBUTTONUP) {
+        const auto x = static_cast<std::int16_t>(aLParam & 0xFFFF);
+        const auto y = static_cast<std::int16_t>((aLParam >> 16) & 0xFFFF);
+        MouseUp(vcl::mbLeft, {}, x, y);
+    }
+    return 0;
+}
+
+// Settings
+
+void TShellTreeView::SetObjectTypes(TShellObjectTypes aValue)
+{
+    if (SetField(FObjectTypes, aValue, "ObjectTypes") && FBuilt && !Loading())
+        Rebuild();
+}
+
+void TShellTreeView::SetMultiSelect(bool aValue)
+{
+    SetField(FMultiSelect, aValue, "MultiSelect");
+}
+
+void TShellTreeView::SetMultiSelectStyle(TMultiSelectStyle aValue)
+{
+    SetField(FMultiSelectStyle, aValue, "MultiSelectStyle");
+}
+
+void TShellTreeView::SetRightClickSelect(bool aValue)
+{
+    SetField(FRightClickSelect, aValue, "RightClickSelect");
+}
+
+void TShellTreeView::SetAutoRefresh(bool aValue)
+{
+    SetField(FAutoRefresh, aValue, "AutoRefresh");
+}
+
+void TShellTreeView::SetUseShellImages(bool aValue)
+{
+    SetField(FUseShellImages, aValue, "UseShellImages");
+}
+
+void TShellTreeView::SetHideSelection(bool aValue)
+{
+    SetField(FHideSelection, aValue, "HideSelection");
+}
+
+void TShellTreeView::SetIndent(int aValue)
+{
+    SetField(FIndent, aValue, "Indent");
+}
+
+void TShellTreeView::SetShowLines(bool aValue)
+{
+    SetField(FShowLines, aValue, "ShowLines");
+}
+
+void TShellTreeView::SetShowButtons(bool aValue)
+{
+    SetField(FShowButtons, aValue, "ShowButtons");
+}
+
+void TShellTreeView::SetShowRoot(bool aValue)
+{
+    SetField(FShowRoot, aValue, "ShowRoot");
+}
+
+} // namespace shellctrls

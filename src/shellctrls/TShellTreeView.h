@@ -1,0 +1,167 @@
+#pragma once
+// A tree of the shell namespace (host::OS().Namespace) under a root: a folder path or the name of
+// a special folder (TRootFolder). The first node is the root item itself. Nodes are filled lazily:
+// a folder is read when its node is first expanded or refreshed, and that one place asks
+// OnAddFolder about every item. The host feeds input through the entry points below (expanding
+// nodes, clicks with a shift state, the context menu, the mouse); the tree draws nothing.
+//
+// Created in code, the tree shows nothing until a root is set; loaded from a form description it
+// is built once the description has been applied.
+#include "host/IShellNamespace.h"
+#include "shellctrls/ShellTypes.h"
+#include "shellctrls/TShellContextMenu.h"
+#include "shellctrls/TShellFoldersArray.h"
+#include "shellctrls/TTreeNode.h"
+#include "shellctrls/TTreeNodes.h"
+#include "vcl/TWinControl.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace shellctrls {
+
+// The one window message the tree answers through Perform: the left button's release, with the
+// point in lParam (x in the low 16 bits, y in the high 16 bits).
+constexpr std::uint32_t WM_LBUTTONUP = 0x0202;
+
+class TShellTreeView : public vcl::TWinControl {
+public:
+    VCL_CLASS_NAME(TShellTreeView)
+
+    explicit TShellTreeView(vcl::TComponent* aOwner);
+    ~TShellTreeView() override;
+
+    TTreeNodes& Items() { return FItems; }
+    const TTreeNodes& Items() const { return FItems; }
+
+    // The string last set. Setting another one (or the first) rebuilds the tree under it: the root
+    // node is expanded and selected. A root that names nothing leaves the tree empty.
+    const std::string& Root() const { return FRoot; }
+    void SetRoot(const std::string& aRoot);
+    // The full path of the selected item, empty when none is selected.
+    std::string GetPath() const;
+    // Selects the item at a full path under the root, expanding the folders on the way; an item
+    // the tree does not hold (outside the root, missing, kept out by OnAddFolder) changes nothing.
+    void SetPath(const std::string& aPath);
+    // Reads the node's folder again: its children are rebuilt, OnAddFolder asked for every item.
+    // Sub-folders that were expanded are expanded again and selected items that still exist stay
+    // selected.
+    void Refresh(TTreeNode* aNode);
+
+    // Selection. Selected is the node clicked last among the selected ones; Selections follow
+    // the order in which nodes joined the selection. OnChange follows every change.
+    TTreeNode* Selected() const { return FFocused; }
+    void SetSelected(TTreeNode* aNode); // selects that node alone (none: clears)
+    int SelectionCount() const { return static_cast<int>(FSelection.size()); }
+    TTreeNode* Selections(int aIndex) const;
+    TShellFolder* SelectedFolder() const;
+    void GetSelectedFoldersArray(TShellFoldersArray& aArray) const;
+
+    // Host input: a left click on a node with the keys held (Ctrl and Shift extend a
+    // multi-selection as MultiSelectStyle allows).
+    void ClickNode(TTreeNode* aNode, vcl::TShiftState aShift);
+    // Host input: a right click on a node asks for its context menu. With RightClickSelect an
+    // unselected node becomes the selection first. The menu holds the shell's commands for the
+    // clicked node's items (the selection when the node is in it, else the node alone); then
+    // OnInvokeContextMenu may insert its own. The tree keeps the menu until the host reports the
+    // choice (0: none) through ChooseContextCommand; an item with identifier k reaches
+    // OnContextMenuCommand as k - 1, and a shell command the handler leaves unhandled is carried
+    // out by the namespace.
+    TShellContextMenu* ContextPopup(TTreeNode* aNode);
+    TShellContextMenu* ContextMenu() const { return FMenu ? &FMenu->Menu : nullptr; }
+    void ChooseContextCommand(int aID);
+
+    // Between a left-button press on the tree and its release.
+    bool LeftButtonDown() const { return FLeftButtonDown; }
+    void MouseDown(vcl::TMouseButton aButton, vcl::TShiftState aShift, int aX, int aY) override;
+    void MouseUp(vcl::TMouseButton aButton, vcl::TShiftState aShift, int aX, int aY) override;
+    // Sends the tree a window message; only WM_LBUTTONUP does anything. Answers 0.
+    std::intptr_t Perform(std::uint32_t aMessage, std::uintptr_t aWParam, std::intptr_t aLParam);
+
+    // Settings. Changing ObjectTypes rebuilds a built tree.
+    TShellObjectTypes ObjectTypes() const { return FObjectTypes; }
+    void SetObjectTypes(TShellObjectTypes aValue);
+    bool MultiSelect() const { return FMultiSelect; }
+    void SetMultiSelect(bool aValue);
+    TMultiSelectStyle MultiSelectStyle() const { return FMultiSelectStyle; }
+    void SetMultiSelectStyle(TMultiSelectStyle aValue);
+    bool RightClickSelect() const { return FRightClickSelect; }
+    void SetRightClickSelect(bool aValue);
+    // Kept for the form and the renderer: the tree reads the namespace only when asked (Refresh),
+    // whatever AutoRefresh says.
+    bool AutoRefresh() const { return FAutoRefresh; }
+    void SetAutoRefresh(bool aValue);
+    bool UseShellImages() const { return FUseShellImages; }
+    void SetUseShellImages(bool aValue);
+    bool HideSelection() const { return FHideSelection; }
+    void SetHideSelection(bool aValue);
+    int Indent() const { return FIndent; }
+    void SetIndent(int aValue);
+    bool ShowLines() const { return FShowLines; }
+    void SetShowLines(bool aValue);
+    bool ShowButtons() const { return FShowButtons; }
+    void SetShowButtons(bool aValue);
+    bool ShowRoot() const { return FShowRoot; }
+    void SetShowRoot(bool aValue);
+
+    TAddFolderEvent OnAddFolder;
+    TTVChangedEvent OnChange;
+    TInvokeContextMenuEvent OnInvokeContextMenu;
+    TContextMenuCommandEvent OnContextMenuCommand;
+
+    void Loaded() override;
+
+private:
+    friend class TTreeNode;
+    struct TPendingMenu {
+        TShellContextMenu Menu;
+        std::shared_ptr<TShellFolder> Folder;
+        TShellFoldersArray FoldersArray;
+        std::vector<host::TItemIDList> Items;
+    };
+
+    void Rebuild();
+    std::unique_ptr<TTreeNode> MakeNode(TTreeNode* aParent, std::shared_ptr<TShellFolder> aFolder);
+    // The one place that reads a folder into its node and asks OnAddFolder.
+    void FillNode(TTreeNode& aNode);
+    void ExpandNode(TTreeNode& aNode, bool aExpand);
+    void DeleteChildren(TTreeNode& aNode);
+    void ShapeChanged();
+    void NodeChanged() { Changed("Items"); }
+    std::uint32_t EnumFlags() const;
+
+    // Makes aNodes the selection and aFocused the selected node; OnChange follows when anything
+    // changed, or always with aForce (the previous selection lost nodes already).
+    void ApplySelection(std::vector<TTreeNode*> aNodes, TTreeNode* aFocused, bool aForce = false);
+    // Takes the nodes of aBranch's descendants out of the selection without telling anyone;
+    // answers whether there were any.
+    bool PruneSelection(const TTreeNode& aBranch);
+    // The nodes from the anchor to aNode that a Shift click selects; none when they cannot form
+    // a range (not shown, or not siblings under msSiblingOnly).
+    std::vector<TTreeNode*> RangeTo(TTreeNode* aNode) const;
+
+    TTreeNodes FItems;
+    std::string FRoot = "rfDesktop";
+    bool FBuilt = false;
+    std::vector<TTreeNode*> FSelection;
+    TTreeNode* FFocused = nullptr;
+    TTreeNode* FAnchor = nullptr;
+    std::unique_ptr<TPendingMenu> FMenu;
+    bool FLeftButtonDown = false;
+
+    TShellObjectTypes FObjectTypes{otFolders};
+    bool FMultiSelect = false;
+    TMultiSelectStyle FMultiSelectStyle{msControlSelect};
+    bool FRightClickSelect = false;
+    bool FAutoRefresh = false;
+    bool FUseShellImages = true;
+    bool FHideSelection = true;
+    int FIndent = 19;
+    bool FShowLines = true;
+    bool FShowButtons = true;
+    bool FShowRoot = true;
+};
+
+} // namespace shellctrls
