@@ -19,7 +19,7 @@ namespace {
 class ShellTree : public ::testing::Test {
 protected:
     // A tree over a real temporary folder, which is also the home of the namespace's places.
-    ShellTree() : FNamespace(platform::posix::ReadShellPlaces(FDir.Path())), FServices(&FNamespace)
+    ShellTree() : FNamespace(posix::ReadShellPlaces(FDir.Path())), FServices(&FNamespace)
     {
         FTree = std::make_unique<TShellTreeView>(nullptr);
         FTree->SetObjectTypes({otFolders, otNonFolders});
@@ -80,7 +80,7 @@ protected:
     }
 
     TShellTestFolder FDir;
-    platform::posix::TShellNamespace FNamespace;
+    posix::TShellNamespace FNamespace;
     TShellTestServices FServices;
     std::unique_ptr<TShellTreeView> FTree;
     std::vector<std::string> Changes;

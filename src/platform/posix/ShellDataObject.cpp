@@ -2,7 +2,7 @@
 
 #include "rtl/Text.h"
 
-namespace platform::posix {
+namespace posix {
 
 std::string ShellFileUri(const std::string& aPath)
 {
@@ -45,4 +45,4 @@ host::HRESULT TShellDataObject::EnumFormats(std::vector<std::string>& aFormats)
     return host::S_OK;
 }
 
-} // namespace platform::posix
+} // namespace posix

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace platform::posix {
+namespace posix {
 
 // "file://" and the path with every byte outside the unreserved characters and '/' written as
 // %XX: "/a b/ä" -> "file:///a%20b/%C3%A4".
@@ -25,4 +25,4 @@ private:
     std::vector<std::string> FPaths;
 };
 
-} // namespace platform::posix
+} // namespace posix

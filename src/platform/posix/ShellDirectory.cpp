@@ -6,7 +6,7 @@
 
 #include <memory>
 
-namespace platform::posix {
+namespace posix {
 
 namespace {
 struct TDirCloser {
@@ -52,4 +52,4 @@ bool IsShellFolderPath(const std::string& aPath)
     return stat(aPath.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-} // namespace platform::posix
+} // namespace posix

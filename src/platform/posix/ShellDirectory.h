@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace platform::posix {
+namespace posix {
 
 struct TShellDirEntry {
     std::string Name;
@@ -20,4 +20,4 @@ std::vector<TShellDirEntry> ReadShellDirectory(const std::string& aPath, bool aH
 // Whether aPath is a folder (following links).
 bool IsShellFolderPath(const std::string& aPath);
 
-} // namespace platform::posix
+} // namespace posix

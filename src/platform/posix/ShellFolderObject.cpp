@@ -5,7 +5,7 @@
 #include "platform/posix/ShellDataObject.h"
 #include "platform/posix/ShellItemIDs.h"
 
-namespace platform::posix {
+namespace posix {
 
 host::HRESULT TShellFolderObject::GetUIObjectOf(void* aOwner, std::uint32_t aCount,
                                                 const host::TItemIDList* const* aItems, const host::GUID& aIID,
@@ -33,4 +33,4 @@ host::HRESULT TShellFolderObject::GetUIObjectOf(void* aOwner, std::uint32_t aCou
     return data->QueryInterface(aIID, aObject);
 }
 
-} // namespace platform::posix
+} // namespace posix

@@ -5,7 +5,7 @@
 #include "host/TInterfacedImpl.h"
 #include "host/TItemIDList.h"
 
-namespace platform::posix {
+namespace posix {
 
 class TShellFolderObject : public host::TInterfacedImpl<host::IShellFolder> {
 public:
@@ -19,4 +19,4 @@ private:
     host::TItemIDList FID;
 };
 
-} // namespace platform::posix
+} // namespace posix

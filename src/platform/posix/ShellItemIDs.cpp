@@ -2,7 +2,7 @@
 
 #include <vector>
 
-namespace platform::posix {
+namespace posix {
 
 std::optional<std::string> ShellPathOf(const host::TItemIDList& aID)
 {
@@ -55,4 +55,4 @@ std::string ShellDisplayName(const std::string& aPath)
     return slash == std::string::npos ? aPath : aPath.substr(slash + 1);
 }
 
-} // namespace platform::posix
+} // namespace posix

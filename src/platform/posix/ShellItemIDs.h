@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform::posix {
+namespace posix {
 
 // The file-system path a list names; none for the desktop and the virtual places.
 std::optional<std::string> ShellPathOf(const host::TItemIDList& aID);
@@ -24,4 +24,4 @@ std::string ShellVirtualName(const host::TItemIDList& aID);
 // The last name of a path, or "File System" for "/".
 std::string ShellDisplayName(const std::string& aPath);
 
-} // namespace platform::posix
+} // namespace posix

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string_view>
 
-namespace platform::posix {
+namespace posix {
 
 namespace {
 
@@ -79,4 +79,4 @@ TShellPlaces ShellPlacesFromEnvironment()
     return ReadShellPlaces(Env("HOME"), Env("XDG_CONFIG_HOME"), Env("XDG_DATA_HOME"));
 }
 
-} // namespace platform::posix
+} // namespace posix

@@ -4,7 +4,7 @@
 // namespace maps the special root folders onto them.
 #include <string>
 
-namespace platform::posix {
+namespace posix {
 
 struct TShellPlaces {
     std::string Home;       // $HOME; empty when unknown, and then every place below is empty
@@ -22,4 +22,4 @@ TShellPlaces ReadShellPlaces(const std::string& aHome, const std::string& aConfi
 // The places of this process's user, from HOME, XDG_CONFIG_HOME and XDG_DATA_HOME.
 TShellPlaces ShellPlacesFromEnvironment();
 
-} // namespace platform::posix
+} // namespace posix

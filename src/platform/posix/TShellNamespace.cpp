@@ -12,7 +12,7 @@
 #include <array>
 #include <filesystem>
 
-namespace platform::posix {
+namespace posix {
 
 namespace {
 
@@ -233,4 +233,4 @@ bool TShellNamespace::InvokeDefault(const host::TItemIDList& aItem, int aShowCmd
     return shell->ShellExecute("open", *path, "", "", aShowCmd) > 32;
 }
 
-} // namespace platform::posix
+} // namespace posix

@@ -9,7 +9,7 @@
 #include "host/IShellNamespace.h"
 #include "platform/posix/ShellPlaces.h"
 
-namespace platform::posix {
+namespace posix {
 
 class TShellNamespace : public host::IShellNamespace {
 public:
@@ -39,4 +39,4 @@ private:
     TShellPlaces FPlaces;
 };
 
-} // namespace platform::posix
+} // namespace posix

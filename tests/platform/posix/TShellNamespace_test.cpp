@@ -10,8 +10,8 @@
 
 #include <filesystem>
 
-using platform::posix::ReadShellPlaces;
-using platform::posix::TShellNamespace;
+using posix::ReadShellPlaces;
+using posix::TShellNamespace;
 
 namespace {
 
@@ -28,7 +28,7 @@ protected:
 
     host::TItemIDList IDOf(const std::string& aRelative) const
     {
-        return *platform::posix::ShellIDOfPath(FHome.Path(aRelative));
+        return *posix::ShellIDOfPath(FHome.Path(aRelative));
     }
     std::vector<std::string> Names(const std::string& aRelative, std::uint32_t aFlags)
     {
@@ -224,7 +224,7 @@ TEST(ShellFileUri, PercentEncodesPaths)
         {"/-._~", "file:///-._~"},
     };
     for (const auto& [path, uri] : cases)
-        EXPECT_EQ(platform::posix::ShellFileUri(path), uri) << path;
+        EXPECT_EQ(posix::ShellFileUri(path), uri) << path;
 }
 
 // A folder's data object carries its items as a URI list, each line CRLF ended, in the order
@@ -237,7 +237,7 @@ TEST_F(ShellNamespace, DataObjectGivesUriList)
               "file://" + FHome.Path("d/two.pas") + "\r\nfile://" + FHome.Path("d") + "/one%20file.txt\r\n");
     EXPECT_EQ(UriListOf({}, {host::TItemIDList({"/"})}), "file:///\r\n");
 
-    platform::posix::TShellDataObject data({"/x"});
+    posix::TShellDataObject data({"/x"});
     std::string text = "unchanged";
     EXPECT_EQ(data.GetData("text/plain", text), host::DV_E_FORMATETC);
     EXPECT_EQ(text, "unchanged");
