@@ -1,0 +1,46 @@
+#pragma once
+// Dialogs in the in-memory IDE, answered from a queue the test fills. A message box or input
+// prompt that finds no answer waiting is an unexpected dialog: it is recorded (the test fails on
+// it) and answered with Cancel. Plain messages and error reports take an answer when one waits
+// and are recorded either way.
+#include "vcl/IDialogService.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+struct TSimDialog {
+    std::string Kind; // "message", "input", "show", "error"
+    std::string Text; // the message, or the prompt of an input
+    std::string Caption;
+};
+
+class TSimDialogs : public vcl::IDialogService {
+public:
+    vcl::TModalResult MessageDlg(const std::string& aText, vcl::TMsgDlgType aType, vcl::TMsgDlgButtons aButtons,
+                                 int aHelpContext) override;
+    bool InputQuery(const std::string& aCaption, const std::string& aPrompt, std::string& aValue) override;
+    void ShowMessage(const std::string& aText) override;
+    void ShowException(const std::string& aMessage) override;
+
+    // The next dialog's answer: "Yes", "No", "Cancel", "Ok" (any case) for a message box; for an
+    // input prompt the text to confirm, or "Cancel".
+    void Answer(const std::string& aWord) { FAnswers.push_back(aWord); }
+    std::size_t PendingAnswers() const { return FAnswers.size(); }
+
+    const std::vector<TSimDialog>& Shown() const { return FShown; }
+    // Dialogs that needed an answer and found none.
+    const std::vector<std::string>& Unexpected() const { return FUnexpected; }
+    void Clear();
+
+private:
+    bool Next(std::string& aWord);
+
+    std::deque<std::string> FAnswers;
+    std::vector<TSimDialog> FShown;
+    std::vector<std::string> FUnexpected;
+};
+
+} // namespace sim

@@ -1,0 +1,67 @@
+#pragma once
+// One run of the in-memory IDE: a fresh temporary folder (the scenario's $W), fresh registry
+// hive files, the real Linux file system, shell namespace and hives on them, recorded program
+// starts, dialogs answered from a queue, simulated drags, timers moved by hand, and the IDE
+// itself as BorlandIDEServices. Everything it installs is put back when it ends.
+#include "TSimDialogs.h"
+#include "TSimDragDrop.h"
+#include "TSimIDE.h"
+#include "TSimLauncher.h"
+#include "host/TOSServices.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace posix {
+class TFileSystem;
+class TRegistryHives;
+class TShellNamespace;
+} // namespace posix
+
+namespace vcl {
+class IDialogService;
+class IApplicationHost;
+} // namespace vcl
+
+namespace sim {
+
+class TSimSession {
+public:
+    TSimSession();
+    ~TSimSession();
+    TSimSession(const TSimSession&) = delete;
+    TSimSession& operator=(const TSimSession&) = delete;
+
+    // The folder the run works in; removed with the session.
+    const std::string& Folder() const { return FFolder; }
+    // The home folder the shell namespace shows on the desktop (holding Desktop/).
+    const std::string& Home() const { return FHome; }
+    std::string HiveFile(bool aLocalMachine) const;
+
+    TSimIDE& Ide() { return *FIde; }
+    posix::TRegistryHives& Registry() { return *FRegistry; }
+    TSimDialogs& Dialogs() { return FDialogs; }
+    TSimLauncher& Launcher() { return FLauncher; }
+    TSimDragDrop& DragDrop() { return FDragDrop; }
+
+    // Moves the timers on, and runs the idle step as the IDE does when it has nothing to do.
+    void Tick(std::uint64_t aMilliseconds);
+    void Idle();
+
+private:
+    std::string FRoot;
+    std::string FFolder;
+    std::string FHome;
+    host::ComPtr<TSimIDE> FIde;
+    std::unique_ptr<posix::TRegistryHives> FRegistry;
+    std::unique_ptr<posix::TFileSystem> FFiles;
+    std::unique_ptr<posix::TShellNamespace> FNamespace;
+    TSimLauncher FLauncher;
+    TSimDialogs FDialogs;
+    TSimDragDrop FDragDrop;
+    host::TOSServices FPreviousOS;
+    vcl::IDialogService* FPreviousDialogs = nullptr;
+};
+
+} // namespace sim

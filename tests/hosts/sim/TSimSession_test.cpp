@@ -1,0 +1,104 @@
+#include "TSimSession.h"
+#include "host/IDataObject.h"
+#include "host/IDropSource.h"
+#include "host/IRegistry.h"
+#include "host/TInterfacedImpl.h"
+#include "vcl/Dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string ReadFile(const std::string& aPath)
+{
+    std::ifstream in(aPath);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class TUriData : public host::TInterfacedImpl<host::IDataObject> {
+public:
+    host::HRESULT GetData(const std::string& aFormat, std::string& aData) override
+    {
+        if (aFormat != host::CF_URILIST)
+            return host::DV_E_FORMATETC;
+        aData = "file:///w/a.pas\r\n";
+        return host::S_OK;
+    }
+    host::HRESULT QueryGetData(const std::string&) override { return host::S_OK; }
+    host::HRESULT EnumFormats(std::vector<std::string>& aFormats) override
+    {
+        aFormats = {host::CF_URILIST};
+        return host::S_OK;
+    }
+};
+
+// Drops when the left button is up, cancels on Escape: the rule a drop source keeps.
+class TSource : public host::TInterfacedImpl<host::IDropSource> {
+public:
+    host::HRESULT QueryContinueDrag(bool aEscape, std::uint32_t aKeyState) override
+    {
+        if (aEscape)
+            return host::DRAGDROP_S_CANCEL;
+        return (aKeyState & host::MK_LBUTTON) ? host::S_OK : host::DRAGDROP_S_DROP;
+    }
+    host::HRESULT GiveFeedback(std::uint32_t) override { return host::DRAGDROP_S_USEDEFAULTCURSORS; }
+};
+
+} // namespace
+
+// The session installs everything the package reaches: the IDE, hives in its own folder, and
+// dialogs from the queue, and takes it all away again.
+TEST(TSimSession, InstallsAndRemovesTheEnvironment)
+{
+    std::string folder;
+    {
+        sim::TSimSession session;
+        folder = session.Folder();
+        EXPECT_TRUE(std::filesystem::is_directory(folder));
+        ASSERT_NE(host::OS().Registry, nullptr);
+        host::OS().Registry->CreateKey(host::TRegRootKey::HKEY_CURRENT_USER, "Software\\KavrinDelphi2010\\Filters");
+        host::OS().Registry->WriteValue(host::TRegRootKey::HKEY_CURRENT_USER, "Software\\KavrinDelphi2010\\Filters",
+                                       "Pascal", host::TRegValue::String("*.pas"));
+        EXPECT_NE(ReadFile(session.HiveFile(false)).find("\"Pascal\"=\"*.pas\""), std::string::npos);
+
+        session.Dialogs().Answer("Yes");
+        EXPECT_EQ(vcl::MessageDlg("Copy?", vcl::mtInformation, vcl::mbYesNoCancel, 0), vcl::mrYes);
+        std::string name;
+        session.Dialogs().Answer("x");
+        EXPECT_TRUE(vcl::InputQuery("New Folder", "Folder Name:", name));
+        EXPECT_EQ(name, "x");
+        EXPECT_TRUE(session.Dialogs().Unexpected().empty());
+        EXPECT_EQ(vcl::MessageDlg("Surprise", vcl::mtInformation, vcl::mbOKCancel, 0), vcl::mrCancel);
+        EXPECT_EQ(session.Dialogs().Unexpected(), (std::vector<std::string>{"Surprise"}));
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder));
+    EXPECT_EQ(host::OS().Registry, nullptr);
+}
+
+// A simulated drag feeds the queued key states to the source and records how it ended.
+TEST(TSimSession, DragsEndAsTheSourceDecides)
+{
+    sim::TSimSession session;
+    host::ComPtr<host::IDataObject> data(new TUriData);
+    host::ComPtr<host::IDropSource> source(new TSource);
+    std::uint32_t effect = 99;
+    session.DragDrop().NextSteps = {{false, host::MK_LBUTTON}, {false, 0}};
+    EXPECT_EQ(host::OS().DragDrop->DoDragDrop(data.Get(), source.Get(), host::DROPEFFECT_COPY, &effect),
+              host::DRAGDROP_S_DROP);
+    EXPECT_EQ(effect, host::DROPEFFECT_COPY);
+    session.DragDrop().NextSteps = {{true, host::MK_LBUTTON}};
+    EXPECT_EQ(host::OS().DragDrop->DoDragDrop(data.Get(), source.Get(), host::DROPEFFECT_COPY, &effect),
+              host::DRAGDROP_S_CANCEL);
+    EXPECT_EQ(effect, host::DROPEFFECT_NONE);
+    ASSERT_EQ(session.DragDrop().Drags.size(), 2u);
+    EXPECT_TRUE(session.DragDrop().Drags[0].Dropped);
+    EXPECT_EQ(session.DragDrop().Drags[0].Steps, 2);
+    EXPECT_EQ(session.DragDrop().Drags[0].UriList, "file:///w/a.pas\r\n");
+    EXPECT_FALSE(session.DragDrop().Drags[1].Dropped);
+}
