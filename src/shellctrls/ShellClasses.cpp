@@ -55,4 +55,10 @@ void RegisterShellClasses(vcl::TClassRegistry& aRegistry)
                         }});
 }
 
+void UnregisterShellClasses(vcl::TClassRegistry& aRegistry)
+{
+    aRegistry.Unregister("TShellTreeView");
+    aRegistry.Unregister("TShellComboBox");
+}
+
 } // namespace shellctrls

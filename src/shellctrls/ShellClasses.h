@@ -8,5 +8,7 @@ class TClassRegistry;
 namespace shellctrls {
 
 void RegisterShellClasses(vcl::TClassRegistry& aRegistry);
+// Takes them out again, before the library that holds their code may be unloaded.
+void UnregisterShellClasses(vcl::TClassRegistry& aRegistry);
 
 } // namespace shellctrls

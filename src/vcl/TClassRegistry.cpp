@@ -5,6 +5,23 @@
 
 namespace vcl {
 
+bool TClassRegistry::Unregister(std::string_view aName)
+{
+    const TClassInfo* info = Find(aName);
+    if (info == nullptr)
+        return false;
+    const std::string name = info->Name;
+    // Derived classes first, so that no entry is left with a base that is gone.
+    std::vector<std::string> derived;
+    for (const auto& entry : FClasses)
+        if (SameIdent(entry->BaseName, name))
+            derived.push_back(entry->Name);
+    for (const std::string& child : derived)
+        Unregister(child);
+    std::erase_if(FClasses, [&](const std::unique_ptr<TClassInfo>& entry) { return SameIdent(entry->Name, name); });
+    return true;
+}
+
 void TClassRegistry::Register(TClassInfo aInfo)
 {
     if (!aInfo.BaseName.empty()) {

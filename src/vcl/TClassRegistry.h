@@ -37,6 +37,9 @@ public:
     // Adds a class, or replaces the one of the same name (a library registering again after a
     // reload). Raises rtl::Exception when the base class is not registered.
     void Register(TClassInfo aInfo);
+    // Takes a class out again, as a library must before it is unloaded (the entry refers to its
+    // code); false when it was not registered. Classes derived from it go too.
+    bool Unregister(std::string_view aName);
     // Lookups compare names without regard to ASCII case.
     const TClassInfo* Find(std::string_view aName) const;
     const TClassInfo* Base(const TClassInfo& aClass) const;

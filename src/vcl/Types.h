@@ -34,4 +34,11 @@ enum TMouseButton : std::uint8_t { mbLeft, mbRight, mbMiddle };
 constexpr std::uint16_t VK_RETURN = 13;
 constexpr std::uint16_t VK_ESCAPE = 27;
 
+// A point in client coordinates: two 32-bit signed integers, x then y.
+struct TPoint {
+    std::int32_t X = 0;
+    std::int32_t Y = 0;
+    friend bool operator==(const TPoint&, const TPoint&) = default;
+};
+
 } // namespace vcl

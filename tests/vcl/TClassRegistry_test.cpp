@@ -40,6 +40,21 @@ TEST(TClassRegistry, ChainsPropertiesToTheBaseClasses)
     EXPECT_THROW(registry.Register({"TRoot", "TWidget", {}, {}}), rtl::Exception);
 }
 
+// Unregistering takes the class and the classes derived from it out, and nothing else.
+TEST(TClassRegistry, UnregisterTakesDerivedClassesAlong)
+{
+    TClassRegistry registry;
+    registry.Register({"TRoot", "", {}, {}});
+    registry.Register({"TWidget", "TRoot", {}, {}});
+    registry.Register({"TBigWidget", "TWidget", {}, {}});
+    registry.Register({"TOther", "TRoot", {}, {}});
+    EXPECT_TRUE(registry.Unregister("twidget"));
+    EXPECT_EQ(registry.Find("TWidget"), nullptr);
+    EXPECT_EQ(registry.Find("TBigWidget"), nullptr);
+    EXPECT_NE(registry.Find("TOther"), nullptr);
+    EXPECT_FALSE(registry.Unregister("TWidget"));
+}
+
 // The program's registry holds the standard classes from its first use.
 TEST(TClassRegistry, ProgramRegistryHoldsTheStandardClasses)
 {

@@ -1,0 +1,131 @@
+#pragma once
+// The explorer window: a dockable window with a tool bar and a shell tree of the file system,
+// at most one of which exists, in frmExplorerInstance. This unit holds its layout (from its
+// form description), its life cycle, locking, the tree's change handler and the path of the
+// selection.
+#include "package/BaseDockForm.h"
+#include "rtl/TStringList.h"
+#include "vcl/Types.h"
+
+#include <memory>
+#include <string>
+
+namespace vcl {
+class TAction;
+class TActionList;
+class TEdit;
+class TImageList;
+class TMenuItem;
+class TObject;
+class TPopupMenu;
+class TToolBar;
+class TToolButton;
+} // namespace vcl
+
+namespace shellctrls {
+class TShellComboBox;
+class TShellTreeView;
+class TTreeNode;
+} // namespace shellctrls
+
+namespace uExplorer {
+
+class TfrmExplorer : public BaseDockForm::TBaseDockableForm {
+public:
+    VCL_CLASS_NAME(TfrmExplorer)
+
+    explicit TfrmExplorer(vcl::TComponent* aOwner);
+    ~TfrmExplorer() override;
+
+    static const vcl::TFormBindingBase& Binding();
+
+    // The single instance: created (and registered with the desktop) when there is none, shown,
+    // and withdrawn and freed.
+    static void CreateExplorerDockForm();
+    static void ShowExplorerDockForm();
+    static void RemoveExplorerDockForm();
+
+    // The selected item's path, or else the file last followed from the editor.
+    std::string GetSelectedFilePath();
+
+    bool Locked() const { return FLocked; }
+    // Stores the value and does nothing else.
+    void SetLocked(bool aValue) { FLocked = aValue; }
+    bool Filtered() const { return FFiltered; }
+    void SetFiltered(bool aValue) { FFiltered = aValue; }
+    rtl::TStringList& Filter() { return *FFilter; }
+    // Takes the list's strings as the filter in force; a filter that holds nothing, the empty
+    // string or ".*" is not in force, and the caption then returns to "Kavrin".
+    void SetFilter(const rtl::TStringList& aList);
+
+    // The full path of the file the window last followed from the editor.
+    std::string SelectedFilePath;
+
+    // Components, bound by name from the description.
+    vcl::TToolBar* ToolBar2 = nullptr;
+    vcl::TEdit* edSearch = nullptr;
+    vcl::TToolButton* btSearch = nullptr;
+    vcl::TToolButton* ToolButton2 = nullptr;
+    vcl::TToolButton* ToolButton5 = nullptr;
+    vcl::TToolButton* ToolButton1 = nullptr;
+    vcl::TToolButton* tbSeparator = nullptr;
+    vcl::TToolButton* tbReboBrowser = nullptr;
+    vcl::TToolButton* tbCheckOut = nullptr;
+    vcl::TToolButton* tbUpdate = nullptr;
+    vcl::TToolButton* tbCommit = nullptr;
+    vcl::TToolButton* tbDiff = nullptr;
+    vcl::TToolButton* tbLog = nullptr;
+    shellctrls::TShellTreeView* ShellTreeView1 = nullptr;
+    shellctrls::TShellComboBox* ShellComboBox1 = nullptr;
+    vcl::TImageList* ImageList1 = nullptr;
+    vcl::TActionList* ActionList1 = nullptr;
+    vcl::TAction* acCommandPrompt = nullptr;
+    vcl::TAction* acDefaultRoot = nullptr;
+    vcl::TAction* acCopyPath = nullptr;
+    vcl::TAction* acUpOneLevel = nullptr;
+    vcl::TAction* acAbout = nullptr;
+    vcl::TAction* acNewFolder = nullptr;
+    vcl::TAction* acExplorer = nullptr;
+    vcl::TAction* acRefresh = nullptr;
+    vcl::TAction* acFilters = nullptr;
+    vcl::TAction* acLocked = nullptr;
+    vcl::TAction* acSVNReboBrowser = nullptr;
+    vcl::TAction* acSVNCheckout = nullptr;
+    vcl::TAction* acSVNCommit = nullptr;
+    vcl::TAction* acSVNUpdate = nullptr;
+    vcl::TAction* acSVNDiff = nullptr;
+    vcl::TAction* acSVNLog = nullptr;
+    vcl::TPopupMenu* mnSearchPopup = nullptr;
+    vcl::TMenuItem* mnSearch = nullptr;
+    vcl::TMenuItem* mnFilter = nullptr;
+    vcl::TMenuItem* N4 = nullptr;
+    vcl::TMenuItem* mnPreFilters = nullptr;
+    vcl::TPopupMenu* mnToolsPopUp = nullptr;
+    vcl::TMenuItem* Locked1 = nullptr;
+    vcl::TMenuItem* Refresh1 = nullptr;
+
+    // Handlers named by the description.
+    void FormDeactivate(vcl::TObject* Sender);
+    void ShellTreeView1Change(vcl::TObject* Sender, shellctrls::TTreeNode* Node);
+    void acLockedExecute(vcl::TObject* Sender);
+    void acLockedUpdate(vcl::TObject* Sender);
+
+private:
+    bool FFiltered = false;
+    std::unique_ptr<rtl::TStringList> FFilter;
+    bool FLocked = false;
+    vcl::TPoint FDragStartPos;
+};
+
+// The one explorer window, or none.
+extern std::unique_ptr<TfrmExplorer> frmExplorerInstance;
+
+// Whether aPath is the name of a special root folder (such as "rfDesktop"), compared without
+// regard to case, rather than a file-system path. The empty string is none.
+bool PathIsCSIDL(const std::string& aPath);
+
+// The unit's start-up and shut-down steps.
+void Initialize();
+void Finalize();
+
+} // namespace uExplorer

@@ -1,0 +1,248 @@
+#include "PackageFixture.h"
+#include "shellctrls/TShellComboBox.h"
+#include "shellctrls/TShellTreeView.h"
+#include "shellctrls/TTreeNode.h"
+#include "vcl/TAction.h"
+#include "vcl/TActionList.h"
+#include "vcl/TApplication.h"
+#include "vcl/TEdit.h"
+#include "vcl/TImageList.h"
+#include "vcl/TMenuItem.h"
+#include "vcl/TPopupMenu.h"
+#include "vcl/TToolBar.h"
+#include "vcl/TToolButton.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using uExplorer::TfrmExplorer;
+
+namespace {
+
+std::vector<std::string> ControlNames(const vcl::TWinControl& aParent)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < aParent.ControlCount(); ++i)
+        names.push_back(aParent.Controls(i)->Name());
+    return names;
+}
+
+std::vector<std::string> ItemCaptions(const vcl::TMenuItem& aItem)
+{
+    std::vector<std::string> captions;
+    for (int i = 0; i < aItem.Count(); ++i)
+        captions.push_back(aItem.Items(i)->Caption());
+    return captions;
+}
+
+using ExplorerTest = PackageFixture;
+
+} // namespace
+
+// The window is built from its whole description: form settings, tool bar items in order,
+// the tree's and the hidden combo box's settings, and ten 16 by 16 images.
+TEST_F(ExplorerTest, LayoutComesFromTheDescription)
+{
+    TfrmExplorer& w = Explorer();
+    EXPECT_EQ(w.Name(), "frmExplorer");
+    EXPECT_EQ(w.Caption(), "Kavrin");
+    EXPECT_EQ(w.ClientWidth(), 423);
+    EXPECT_EQ(w.ClientHeight(), 331);
+    EXPECT_EQ(w.Font().Name(), "Tahoma");
+    EXPECT_EQ(w.Font().Height(), -11);
+    EXPECT_EQ(w.Position(), vcl::poScreenCenter);
+    EXPECT_EQ(w.DeskSection(), "frmExplorer");
+
+    EXPECT_EQ(ControlNames(*w.ToolBar2),
+              (std::vector<std::string>{"edSearch", "btSearch", "ToolButton2", "ToolButton5", "ToolButton1",
+                                        "tbSeparator", "tbReboBrowser", "tbCheckOut", "tbUpdate", "tbCommit",
+                                        "tbDiff", "tbLog"}));
+    EXPECT_EQ(w.ToolBar2->Align(), vcl::alTop);
+    EXPECT_EQ(w.edSearch->Width(), 71);
+    EXPECT_EQ(w.btSearch->Style(), vcl::tbsDropDown);
+    EXPECT_EQ(w.btSearch->DropdownMenu(), w.mnSearchPopup);
+    EXPECT_EQ(w.btSearch->Hint(), "Search");
+    EXPECT_EQ(w.ToolButton1->DropdownMenu(), w.mnToolsPopUp);
+    EXPECT_EQ(w.ToolButton1->ImageIndex(), 2);
+    EXPECT_EQ(w.ToolButton5->Action(), w.acUpOneLevel);
+    EXPECT_EQ(w.ToolButton5->ImageIndex(), 3) << "from its action";
+    EXPECT_EQ(w.tbUpdate->Action(), w.acSVNUpdate);
+
+    EXPECT_EQ(w.ShellTreeView1->Root(), "rfDesktop");
+    EXPECT_TRUE(w.ShellTreeView1->MultiSelect());
+    EXPECT_EQ(w.ShellTreeView1->Indent(), 19);
+    EXPECT_EQ(w.ShellTreeView1->Align(), vcl::alClient);
+    EXPECT_EQ(w.ShellComboBox1->Root(), "rfDesktop");
+    EXPECT_FALSE(w.ShellComboBox1->Visible());
+
+    ASSERT_EQ(w.ImageList1->Count(), 10);
+    EXPECT_EQ(w.ImageList1->Width(), 16);
+    EXPECT_EQ(w.ActionList1->Images(), w.ImageList1);
+}
+
+// Actions and menus carry the captions, hints, images and categories of the window's design.
+TEST_F(ExplorerTest, ActionsAndMenus)
+{
+    TfrmExplorer& w = Explorer();
+    struct Row {
+        vcl::TAction* Action;
+        const char* Caption;
+        const char* Hint;
+        int Image;
+        const char* Category;
+    };
+    const Row rows[] = {
+        {w.acCommandPrompt, "Command Prompt", "", -1, ""}, {w.acDefaultRoot, "Default Root", "", -1, ""},
+        {w.acCopyPath, "Copy Path", "", -1, ""},           {w.acUpOneLevel, "Up One Level", "Up", 3, ""},
+        {w.acAbout, "About", "", -1, ""},                  {w.acNewFolder, "New Folder", "", -1, ""},
+        {w.acExplorer, "Windows Explorer", "", -1, ""},    {w.acRefresh, "Refresh", "", -1, ""},
+        {w.acFilters, "Filters...", "", -1, ""},           {w.acLocked, "Locked", "", -1, ""},
+        {w.acSVNReboBrowser, "Repo-browser", "", 4, "SVN"}, {w.acSVNCheckout, "SVN Checkout...", "", 5, "SVN"},
+        {w.acSVNCommit, "Commit...", "", 6, "SVN"},        {w.acSVNUpdate, "Update...", "", 7, "SVN"},
+        {w.acSVNDiff, "Diff", "", 8, "SVN"},               {w.acSVNLog, "Show log", "", 9, "SVN"},
+    };
+    ASSERT_EQ(w.ActionList1->ActionCount(), 16);
+    for (int i = 0; i < 16; ++i) {
+        const Row& row = rows[i];
+        SCOPED_TRACE(row.Caption);
+        EXPECT_EQ(w.ActionList1->Actions(i), row.Action) << "order";
+        EXPECT_EQ(row.Action->Caption(), row.Caption);
+        EXPECT_EQ(row.Action->Hint(), row.Hint);
+        EXPECT_EQ(row.Action->ImageIndex(), row.Image);
+        EXPECT_EQ(row.Action->Category(), row.Category);
+    }
+
+    EXPECT_EQ(ItemCaptions(*w.mnSearchPopup->Items()),
+              (std::vector<std::string>{"Search", "Filter", "-", "(Pre)Filters"}));
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(w.mnSearchPopup->Items()->Items(i)->GroupIndex(), 1);
+        EXPECT_TRUE(w.mnSearchPopup->Items()->Items(i)->RadioItem());
+    }
+    EXPECT_TRUE(w.mnSearch->Checked());
+    w.mnFilter->SetChecked(true);
+    EXPECT_FALSE(w.mnSearch->Checked()) << "one radio group";
+    EXPECT_EQ(ItemCaptions(*w.mnToolsPopUp->Items()),
+              (std::vector<std::string>{"Default Root", "-", "Refresh", "Locked", "New Folder", "-",
+                                        "Windows Explorer", "Command Prompt", "Copy Path", "-", "About"}));
+    EXPECT_TRUE(w.Refresh1->Default());
+}
+
+// Showing twice gives one window shown twice; removing with none does nothing.
+TEST_F(ExplorerTest, SingleInstance)
+{
+    TfrmExplorer::RemoveExplorerDockForm();
+    TfrmExplorer::ShowExplorerDockForm();
+    TfrmExplorer* first = uExplorer::frmExplorerInstance.get();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->Visible());
+    TfrmExplorer::ShowExplorerDockForm();
+    EXPECT_EQ(uExplorer::frmExplorerInstance.get(), first);
+    EXPECT_EQ(Session.Ide().Desktop().Classes().size(), 1u);
+    TfrmExplorer::RemoveExplorerDockForm();
+    EXPECT_FALSE(uExplorer::frmExplorerInstance);
+    EXPECT_TRUE(Session.Ide().Desktop().FieldAddresses().empty());
+    TfrmExplorer::RemoveExplorerDockForm();
+}
+
+// With a special folder as root the top node and the hint stay; with a folder path both show
+// the root; an empty tree changes nothing.
+TEST_F(ExplorerTest, TopNodeShowsTheRootPath)
+{
+    TfrmExplorer& w = Explorer();
+    auto* tree = w.ShellTreeView1;
+    ASSERT_NE(tree->Items().GetFirstNode(), nullptr);
+    const std::string desktopText = tree->Items().GetFirstNode()->Text();
+    tree->SetSelected(tree->Items().GetFirstNode());
+    EXPECT_EQ(tree->Items().GetFirstNode()->Text(), desktopText);
+    EXPECT_EQ(tree->Hint(), "");
+
+    const std::string root = Session.Folder() + "/";
+    std::ofstream(Session.Folder() + "/a.pas") << "unit a;";
+    tree->SetRoot(root);
+    EXPECT_EQ(tree->Items().GetFirstNode()->Text(), root);
+    EXPECT_EQ(tree->Hint(), root);
+
+    tree->SetRoot(Session.Folder() + "/missing/");
+    EXPECT_EQ(tree->Items().Count(), 0);
+    EXPECT_EQ(tree->Hint(), root);
+}
+
+// Without a selection the path is the file last followed (empty at first); with one, the item's.
+TEST_F(ExplorerTest, SelectedFilePath)
+{
+    TfrmExplorer& w = Explorer();
+    w.ShellTreeView1->SetSelected(nullptr);
+    EXPECT_EQ(w.GetSelectedFilePath(), "");
+    w.SelectedFilePath = "/w/a.pas";
+    EXPECT_EQ(w.GetSelectedFilePath(), "/w/a.pas");
+    std::ofstream(Session.Folder() + "/b.pas") << "unit b;";
+    w.ShellTreeView1->SetRoot(Session.Folder());
+    w.ShellTreeView1->SetPath(Session.Folder() + "/b.pas");
+    EXPECT_EQ(w.GetSelectedFilePath(), Session.Folder() + "/b.pas");
+}
+
+// Locking flips with each run of its action, and the check mark follows at the idle step.
+TEST_F(ExplorerTest, LockingFlipsAndTheCheckMarkFollows)
+{
+    TfrmExplorer& w = Explorer();
+    w.Show();
+    EXPECT_FALSE(w.Locked());
+    EXPECT_TRUE(w.acLocked->Execute());
+    EXPECT_TRUE(w.Locked());
+    vcl::Application().Idle();
+    EXPECT_TRUE(w.Locked1->Checked());
+    w.Locked1->Click();
+    EXPECT_FALSE(w.Locked());
+    vcl::Application().Idle();
+    EXPECT_FALSE(w.acLocked->Checked());
+}
+
+// Losing activation empties the search box; an empty box stays as it is.
+TEST_F(ExplorerTest, DeactivationEmptiesTheSearchBox)
+{
+    TfrmExplorer& w = Explorer();
+    int changes = 0;
+    w.edSearch->OnChange = [&](vcl::TObject*) { ++changes; };
+    w.Deactivate();
+    EXPECT_EQ(changes, 0);
+    w.edSearch->SetText("Uni");
+    w.Deactivate();
+    EXPECT_EQ(w.edSearch->Text(), "");
+    EXPECT_EQ(changes, 2);
+}
+
+// Special folder names are told from paths without regard to case.
+TEST(PathIsCSIDL, TellsSpecialFoldersFromPaths)
+{
+    struct Case {
+        const char* Path;
+        bool Expected;
+    };
+    for (const Case& c : {Case{"rfDesktop", true}, Case{"RFDESKTOP", true}, Case{"rfPersonal", true},
+                          Case{"", false}, Case{"rfDesktopX", false}, Case{"C:\\w\\", false}, Case{"/tmp", false}})
+        EXPECT_EQ(uExplorer::PathIsCSIDL(c.Path), c.Expected) << c.Path;
+}
+
+// The filter is in force only with entries and without "" or ".*"; lifting it restores the caption.
+TEST_F(ExplorerTest, FilterInForce)
+{
+    TfrmExplorer& w = Explorer();
+    struct Case {
+        std::vector<std::string> Items;
+        bool InForce;
+    };
+    const Case cases[] = {{{".pas", ".dfm"}, true}, {{}, false}, {{".pas", ""}, false}, {{".*", ".pas"}, false},
+                          {{".PAS", ".pas"}, true}};
+    for (const Case& c : cases) {
+        rtl::TStringList list;
+        for (const auto& item : c.Items)
+            list.Add(item);
+        w.SetCaption("Kavrin (x)");
+        w.SetFilter(list);
+        EXPECT_EQ(w.Filtered(), c.InForce);
+        EXPECT_EQ(w.Caption(), c.InForce ? "Kavrin (x)" : "Kavrin");
+    }
+    EXPECT_EQ(w.Filter().Count(), 1) << "'.PAS' and '.pas' are one entry";
+}

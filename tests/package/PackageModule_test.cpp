@@ -1,0 +1,82 @@
+// The real package module, loaded into the in-memory IDE as a host loads it, many times over.
+#include "TSimSession.h"
+#include "package/PackageEntryPoints.h"
+#include "vcl/TApplication.h"
+#include "vcl/TClassRegistry.h"
+#include "vcl/THeadlessHost.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <string>
+
+namespace {
+
+// One load of the module: entry points resolved, unloaded when it goes.
+class TModule {
+public:
+    TModule() : FHandle(::dlopen(KAVRIN_PACKAGE_PATH, RTLD_NOW | RTLD_LOCAL)) {}
+    ~TModule()
+    {
+        if (FHandle)
+            ::dlclose(FHandle);
+    }
+    bool Loaded() const { return FHandle != nullptr; }
+    bool Step(const char* aName) const
+    {
+        auto step = reinterpret_cast<TKavrinPackageStep>(::dlsym(FHandle, aName));
+        return step && step();
+    }
+    std::string Description() const
+    {
+        auto description = reinterpret_cast<TKavrinPackageDescription>(::dlsym(FHandle, KAVRIN_PACKAGE_DESCRIPTION));
+        return description ? description() : "";
+    }
+
+private:
+    void* FHandle;
+};
+
+} // namespace
+
+// Start-up registers the wizard and creates the docked window's form; unloading leaves no
+// form, timer, class or handler of the package behind, a hundred times in a row.
+TEST(PackageModule, LoadsAndUnloadsCleanly)
+{
+    sim::TSimSession session;
+    const int formsBefore = vcl::Application().FormCount();
+    for (int cycle = 0; cycle < 100; ++cycle) {
+        SCOPED_TRACE(cycle);
+        {
+            TModule module;
+            ASSERT_TRUE(module.Loaded()) << ::dlerror();
+            EXPECT_EQ(module.Description(), "Kavrin enhanced file browser for Delphi.");
+            ASSERT_TRUE(module.Step(KAVRIN_PACKAGE_INITIALIZE));
+            ASSERT_TRUE(module.Step(KAVRIN_PACKAGE_REGISTER));
+            ASSERT_EQ(session.Ide().WizardCount(), 1);
+            EXPECT_EQ(session.Ide().Wizards()[0]->GetIDString(), "Moltrane.Kavrin");
+            EXPECT_EQ(vcl::Application().FormCount(), formsBefore + 1);
+            EXPECT_NE(vcl::ClassRegistry().Find("TShellTreeView"), nullptr);
+            if (cycle % 2 == 1) {
+                // Half the runs get as far as the native services.
+                session.Ide().SetNativeServicesReady(true);
+                session.Tick(200);
+                session.Ide().SetNativeServicesReady(false);
+            } else {
+                session.Tick(200);
+            }
+            session.Idle();
+            session.Ide().ReleaseWizards();
+            ASSERT_TRUE(module.Step(KAVRIN_PACKAGE_FINALIZE));
+        }
+        EXPECT_EQ(vcl::Application().FormCount(), formsBefore);
+        EXPECT_EQ(vcl::HeadlessHost().StartedTimerCount(), 0);
+        EXPECT_EQ(vcl::ClassRegistry().Find("TShellTreeView"), nullptr);
+        // Nothing of the package may run now: a timer or action left behind would call into
+        // unloaded code here.
+        session.Tick(1000);
+        session.Idle();
+    }
+    EXPECT_TRUE(session.Dialogs().Shown().empty());
+}
