@@ -1,0 +1,492 @@
+#include "TScenarioRunner.h"
+
+#include "ScenarioWords.h"
+#include "TPackageModule.h"
+#include "TSimSession.h"
+#include "host/IRegistry.h"
+#include "host/TOSServices.h"
+#include "rtl/Exception.h"
+#include "rtl/Text.h"
+#include "shellctrls/TShellFolder.h"
+#include "shellctrls/TShellTreeView.h"
+#include "shellctrls/TTreeNode.h"
+#include "vcl/TAction.h"
+#include "vcl/TApplication.h"
+#include "vcl/TCustomForm.h"
+#include "vcl/TEdit.h"
+#include "vcl/TMenu.h"
+#include "vcl/TMenuItem.h"
+#include "vcl/TToolButton.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace sim {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class EScenarioFailure : public rtl::Exception {
+public:
+    using rtl::Exception::Exception;
+};
+
+void NeedArgs(const std::vector<std::string>& aArgs, std::size_t aMin, std::size_t aMax, const char* aUsage)
+{
+    if (aArgs.size() < aMin || aArgs.size() > aMax)
+        throw rtl::Exception(std::string("usage: ") + aUsage);
+}
+
+std::string Bool(bool aValue)
+{
+    return aValue ? "true" : "false";
+}
+
+// "HKEY_CURRENT_USER\Software\X" or "HKCU\Software\X": the root and the key under it.
+std::pair<host::TRegRootKey, std::string> SplitKey(const std::string& aKey)
+{
+    const std::size_t slash = aKey.find('\\');
+    const std::string root = aKey.substr(0, slash);
+    const std::string path = slash == std::string::npos ? std::string() : aKey.substr(slash + 1);
+    if (rtl::AnsiSameText(root, "HKEY_CURRENT_USER") || rtl::AnsiSameText(root, "HKCU"))
+        return {host::TRegRootKey::HKEY_CURRENT_USER, path};
+    if (rtl::AnsiSameText(root, "HKEY_LOCAL_MACHINE") || rtl::AnsiSameText(root, "HKLM"))
+        return {host::TRegRootKey::HKEY_LOCAL_MACHINE, path};
+    throw rtl::Exception("unknown registry root '" + root + "'");
+}
+
+vcl::TCustomForm* FindForm(const std::string& aName)
+{
+    for (int i = 0; i < vcl::Application().FormCount(); ++i)
+        if (rtl::AnsiSameText(vcl::Application().Forms(i)->Name(), aName))
+            return vcl::Application().Forms(i);
+    return nullptr;
+}
+
+vcl::TCustomForm& Explorer()
+{
+    vcl::TCustomForm* form = FindForm("frmExplorer");
+    if (!form)
+        throw rtl::Exception("there is no explorer window");
+    return *form;
+}
+
+// A component of the explorer window by name, or of another form as FORM.NAME.
+vcl::TComponent& Component(const std::string& aName)
+{
+    vcl::TCustomForm* form = &Explorer();
+    std::string name = aName;
+    if (const std::size_t dot = aName.find('.'); dot != std::string::npos) {
+        form = FindForm(aName.substr(0, dot));
+        if (!form)
+            throw rtl::Exception("no form named '" + aName.substr(0, dot) + "'");
+        name = aName.substr(dot + 1);
+    }
+    if (rtl::AnsiSameText(name, form->Name()))
+        return *form;
+    vcl::TComponent* component = form->FindComponent(name);
+    if (!component)
+        throw rtl::Exception("no component named '" + aName + "'");
+    return *component;
+}
+
+template <class T>
+T& ComponentAs(const std::string& aName, const char* aKind)
+{
+    auto* typed = dynamic_cast<T*>(&Component(aName));
+    if (!typed)
+        throw rtl::Exception("'" + aName + "' is not " + aKind);
+    return *typed;
+}
+
+shellctrls::TShellTreeView& Tree()
+{
+    return ComponentAs<shellctrls::TShellTreeView>("ShellTreeView1", "a shell tree");
+}
+
+// An item of the IDE's main menu by its captions ("&File/&Open"), '&' included.
+vcl::TMenuItem& MainMenuItem(TSimIDE& aIde, const std::string& aPath)
+{
+    vcl::TMenuItem* item = aIde.GetMainMenu()->Items();
+    std::stringstream parts(aPath);
+    std::string caption;
+    while (std::getline(parts, caption, '/')) {
+        vcl::TMenuItem* found = nullptr;
+        for (int i = 0; i < item->Count() && !found; ++i)
+            if (item->Items(i)->Caption() == caption)
+                found = item->Items(i);
+        if (!found)
+            throw rtl::Exception("no menu item '" + caption + "' in '" + aPath + "'");
+        item = found;
+    }
+    return *item;
+}
+
+std::uint16_t KeyCode(const std::string& aKey)
+{
+    if (rtl::AnsiSameText(aKey, "Enter") || rtl::AnsiSameText(aKey, "Return"))
+        return 13;
+    if (rtl::AnsiSameText(aKey, "Escape") || rtl::AnsiSameText(aKey, "Esc"))
+        return 27;
+    if (rtl::AnsiSameText(aKey, "Tab"))
+        return 9;
+    try {
+        return static_cast<std::uint16_t>(std::stoi(aKey));
+    } catch (const std::exception&) {
+        throw rtl::Exception("unknown key '" + aKey + "'");
+    }
+}
+
+} // namespace
+
+TScenarioRunner::TScenarioRunner(std::string aPackagePath, std::ostream& aOut)
+    : FPackagePath(std::move(aPackagePath)), FOut(aOut)
+{
+    DefineCommands();
+    DefineQueries();
+}
+
+TScenarioRunner::~TScenarioRunner()
+{
+    if (FModule && FModule->Loaded() && FSession)
+        FModule->Unload(FSession->Ide());
+}
+
+std::string TScenarioRunner::Resolve(const std::string& aPath) const
+{
+    const fs::path path(aPath);
+    return path.is_absolute() ? aPath : (fs::path(FSession->Folder()) / path).string();
+}
+
+void TScenarioRunner::DefineCommands()
+{
+    auto& c = FCommands;
+    // Set-up.
+    c["mkdir"] = [this](const auto& a) {
+        NeedArgs(a, 1, 1, "mkdir PATH");
+        fs::create_directories(Resolve(a[0]));
+    };
+    c["touch"] = [this](const auto& a) {
+        NeedArgs(a, 1, 2, "touch PATH [TEXT]");
+        const fs::path path(Resolve(a[0]));
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << (a.size() > 1 ? a[1] : "");
+    };
+    c["rm"] = [this](const auto& a) {
+        NeedArgs(a, 1, 1, "rm PATH");
+        fs::remove_all(Resolve(a[0]));
+    };
+    c["reg"] = [](const auto& a) {
+        if (a.size() == 4 && a[0] == "set") {
+            const auto [root, key] = SplitKey(a[1]);
+            host::OS().Registry->CreateKey(root, key);
+            host::OS().Registry->WriteValue(root, key, a[2], host::TRegValue::String(a[3]));
+        } else if (a.size() == 2 && a[0] == "delete") {
+            const auto [root, key] = SplitKey(a[1]);
+            host::OS().Registry->DeleteKey(root, key);
+        } else {
+            throw rtl::Exception("usage: reg set KEY NAME VALUE | reg delete KEY");
+        }
+    };
+    // The package and the IDE.
+    c["load"] = [this](const auto& a) {
+        NeedArgs(a, 0, 0, "load");
+        if (!FModule)
+            FModule = std::make_unique<TPackageModule>(FPackagePath);
+        FModule->Load();
+    };
+    c["unload"] = [this](const auto& a) {
+        NeedArgs(a, 0, 0, "unload");
+        if (!FModule)
+            throw rtl::Exception("the package is not loaded");
+        FModule->Unload(FSession->Ide());
+    };
+    c["tick"] = [this](const auto& a) {
+        NeedArgs(a, 0, 1, "tick [MS]");
+        FSession->Tick(a.empty() ? 200 : std::stoull(a[0]));
+    };
+    c["ide"] = [this](const auto& a) {
+        if (a.empty())
+            throw rtl::Exception("usage: ide ready|open|activate|close|rename|new|project ...");
+        TSimIDE& ide = FSession->Ide();
+        const std::string& verb = a[0];
+        if (verb == "ready" && a.size() == 1) {
+            ide.SetNativeServicesReady(true);
+        } else if (verb == "open" && a.size() == 2) {
+            ide.Open(Resolve(a[1]));
+        } else if (verb == "new" && a.size() == 2) {
+            ide.Open(a[1]); // as named: a file that was never saved is not on disk
+        } else if (verb == "activate" && a.size() == 2) {
+            if (!ide.Activate(Resolve(a[1])))
+                throw rtl::Exception("no source editor open for " + a[1]);
+        } else if (verb == "close" && a.size() == 2) {
+            if (!ide.Close(Resolve(a[1])))
+                throw rtl::Exception("no file open as " + a[1]);
+        } else if (verb == "rename" && a.size() == 3) {
+            if (!ide.Rename(Resolve(a[1]), Resolve(a[2])))
+                throw rtl::Exception("no file open as " + a[1]);
+        } else if (verb == "project" && (a.size() == 2 || a.size() == 3)) {
+            ide.SetActiveProject(Resolve(a[1]), a.size() == 3 ? a[2] : "Delphi.Personality");
+        } else {
+            throw rtl::Exception("unknown ide command or wrong arguments: ide " + verb);
+        }
+    };
+    c["wizard"] = [this](const auto& a) {
+        NeedArgs(a, 1, 1, "wizard execute");
+        if (a[0] != "execute")
+            throw rtl::Exception("usage: wizard execute");
+        const auto wizards = FSession->Ide().Wizards();
+        if (wizards.empty())
+            throw rtl::Exception("no wizard is registered");
+        wizards.front()->Execute();
+    };
+    // The user.
+    c["execute"] = [](const auto& a) {
+        NeedArgs(a, 1, 1, "execute ACTION");
+        ComponentAs<vcl::TBasicAction>(a[0], "an action").Execute();
+    };
+    c["menu"] = [this](const auto& a) {
+        NeedArgs(a, 1, 1, "menu A/B");
+        MainMenuItem(FSession->Ide(), a[0]).Click();
+    };
+    c["click"] = [](const auto& a) {
+        NeedArgs(a, 1, 1, "click NAME");
+        vcl::TComponent& component = Component(a[0]);
+        if (auto* item = dynamic_cast<vcl::TMenuItem*>(&component))
+            item->Click();
+        else if (auto* control = dynamic_cast<vcl::TControl*>(&component))
+            control->Click();
+        else
+            throw rtl::Exception("'" + a[0] + "' cannot be clicked");
+    };
+    c["type"] = [](const auto& a) {
+        NeedArgs(a, 2, 2, "type NAME TEXT");
+        ComponentAs<vcl::TEdit>(a[0], "an edit").SetText(a[1]);
+    };
+    c["key"] = [](const auto& a) {
+        NeedArgs(a, 2, 2, "key NAME KEY");
+        std::uint16_t key = KeyCode(a[1]);
+        ComponentAs<vcl::TWinControl>(a[0], "a windowed control").KeyDown(key, {});
+    };
+    c["select"] = [this](const auto& a) {
+        if (a.empty())
+            throw rtl::Exception("usage: select PATH...");
+        shellctrls::TShellTreeView& tree = Tree();
+        std::vector<shellctrls::TTreeNode*> nodes;
+        for (const std::string& path : a) {
+            const std::string full = Resolve(path);
+            tree.SetPath(full);
+            if (tree.GetPath() != full)
+                throw rtl::Exception("the tree does not show " + full);
+            nodes.push_back(tree.Selected());
+        }
+        tree.SetSelected(nodes.front());
+        for (std::size_t i = 1; i < nodes.size(); ++i)
+            tree.ClickNode(nodes[i], {vcl::ssCtrl});
+    };
+    c["deactivate"] = [](const auto& a) {
+        NeedArgs(a, 0, 0, "deactivate");
+        Explorer().Deactivate();
+    };
+    c["idle"] = [this](const auto& a) {
+        NeedArgs(a, 0, 0, "idle");
+        FSession->Idle();
+    };
+    c["answer"] = [this](const auto& a) {
+        NeedArgs(a, 1, 1, "answer WORD");
+        FSession->Dialogs().Answer(a[0]);
+    };
+    c["expect"] = [this](const auto& a) { Expect(a); };
+    c["dump"] = [this](const auto&) { Dump(); };
+}
+
+void TScenarioRunner::DefineQueries()
+{
+    auto define = [this](const std::string& aName, TQuery aQuery) {
+        FQueries[aName] = std::move(aQuery);
+        FQueryOrder.push_back(aName);
+    };
+    define("root", [](const auto&) { return Tree().Root(); });
+    define("path", [](const auto&) { return Tree().GetPath(); });
+    define("selected", [](const auto&) {
+        shellctrls::TShellTreeView& tree = Tree();
+        std::string joined;
+        for (int i = 0; i < tree.SelectionCount(); ++i) {
+            const shellctrls::TShellFolder* folder = tree.Selections(i)->Data();
+            joined += (i ? "*" : "") + (folder ? folder->PathName() : std::string());
+        }
+        return joined;
+    });
+    define("firstnode", [](const auto&) {
+        const shellctrls::TTreeNode* first = Tree().Items().GetFirstNode();
+        return first ? first->Text() : std::string();
+    });
+    define("hint", [](const auto&) { return Tree().Hint(); });
+    define("caption", [](const auto&) { return Explorer().Caption(); });
+    define("locked", [](const auto&) {
+        // The explorer's lock shows in its action's check mark once the actions are updated.
+        vcl::Application().Idle();
+        return Bool(ComponentAs<vcl::TAction>("acLocked", "an action").Checked());
+    });
+    define("enabled", [](const auto& a) {
+        NeedArgs(a, 1, 1, "enabled NAME");
+        vcl::TComponent& c = Component(a[0]);
+        if (auto* action = dynamic_cast<vcl::TAction*>(&c))
+            return Bool(action->Enabled());
+        if (auto* item = dynamic_cast<vcl::TMenuItem*>(&c))
+            return Bool(item->Enabled());
+        return Bool(ComponentAs<vcl::TControl>(a[0], "a control, action or menu item").Enabled());
+    });
+    define("checked", [](const auto& a) {
+        NeedArgs(a, 1, 1, "checked NAME");
+        vcl::TComponent& c = Component(a[0]);
+        if (auto* action = dynamic_cast<vcl::TAction*>(&c))
+            return Bool(action->Checked());
+        return Bool(ComponentAs<vcl::TMenuItem>(a[0], "an action or menu item").Checked());
+    });
+    define("visible", [](const auto& a) {
+        NeedArgs(a, 1, 1, "visible NAME");
+        vcl::TComponent& c = Component(a[0]);
+        if (auto* action = dynamic_cast<vcl::TAction*>(&c))
+            return Bool(action->Visible());
+        if (auto* item = dynamic_cast<vcl::TMenuItem*>(&c))
+            return Bool(item->Visible());
+        return Bool(ComponentAs<vcl::TControl>(a[0], "a control, action or menu item").Visible());
+    });
+    define("menu", [this](const auto& a) {
+        NeedArgs(a, 1, 1, "menu CAPTION");
+        const vcl::TMenuItem& item = MainMenuItem(FSession->Ide(), a[0]);
+        std::string joined;
+        for (int i = 0; i < item.Count(); ++i)
+            joined += (i ? "|" : "") + item.Items(i)->Caption();
+        return joined;
+    });
+    define("menus", [this](const auto&) {
+        const vcl::TMenuItem& items = *FSession->Ide().GetMainMenu()->Items();
+        std::string joined;
+        for (int i = 0; i < items.Count(); ++i)
+            joined += (i ? "|" : "") + items.Items(i)->Caption();
+        return joined;
+    });
+    define("launched", [this](const auto&) {
+        const auto& launches = FSession->Launcher().Launches;
+        return launches.empty() ? std::string() : launches.back().CommandLine;
+    });
+    define("launched.count", [this](const auto&) { return std::to_string(FSession->Launcher().Launches.size()); });
+    define("clipboard", [](const auto&) { return vcl::Application().Clipboard().AsText(); });
+    define("dialog", [this](const auto&) {
+        const auto& shown = FSession->Dialogs().Shown();
+        return shown.empty() ? std::string() : shown.back().Text;
+    });
+    define("reg", [](const auto& a) {
+        NeedArgs(a, 2, 2, "reg KEY NAME");
+        const auto [root, key] = SplitKey(a[0]);
+        const auto value = host::OS().Registry->ReadValue(root, key, a[1]);
+        return value ? value->Text : std::string();
+    });
+    define("exists", [this](const auto& a) {
+        NeedArgs(a, 1, 1, "exists PATH");
+        return Bool(fs::exists(Resolve(a[0])));
+    });
+    define("wizards", [this](const auto&) { return std::to_string(FSession->Ide().WizardCount()); });
+    define("forms", [](const auto&) { return std::to_string(vcl::Application().FormCount()); });
+}
+
+std::string TScenarioRunner::Query(const std::vector<std::string>& aWords)
+{
+    if (aWords.empty())
+        throw rtl::Exception("a query is missing");
+    const auto query = FQueries.find(aWords[0]);
+    if (query == FQueries.end())
+        throw rtl::Exception("unknown query '" + aWords[0] + "'");
+    return query->second(std::vector<std::string>(aWords.begin() + 1, aWords.end()));
+}
+
+void TScenarioRunner::Expect(const std::vector<std::string>& aArgs)
+{
+    std::size_t op = 0;
+    while (op < aArgs.size() && aArgs[op] != "==" && aArgs[op] != "!=")
+        ++op;
+    if (op == 0 || op + 2 != aArgs.size())
+        throw rtl::Exception("usage: expect QUERY [ARG] == VALUE (or !=)");
+    const std::string actual = Query(std::vector<std::string>(aArgs.begin(), aArgs.begin() + static_cast<std::ptrdiff_t>(op)));
+    const bool equal = actual == aArgs[op + 1];
+    if (equal != (aArgs[op] == "=="))
+        throw EScenarioFailure("expected " + aArgs[0] + (op > 1 ? " " + aArgs[1] : "") + " " + aArgs[op] + " '" +
+                               aArgs[op + 1] + "', actual '" + actual + "'");
+}
+
+void TScenarioRunner::Dump()
+{
+    for (const std::string& name : FQueryOrder) {
+        std::string value;
+        try {
+            value = FQueries[name]({});
+        } catch (const std::exception& error) {
+            value = std::string("(") + error.what() + ")";
+        }
+        FOut << "  " << name << " = " << value << "\n";
+    }
+}
+
+void TScenarioRunner::Step(const std::vector<std::string>& aWords)
+{
+    const auto command = FCommands.find(aWords[0]);
+    if (command == FCommands.end())
+        throw rtl::Exception("unknown command '" + aWords[0] + "'");
+    const std::size_t unexpectedBefore = FSession->Dialogs().Unexpected().size();
+    command->second(std::vector<std::string>(aWords.begin() + 1, aWords.end()));
+    const auto& unexpected = FSession->Dialogs().Unexpected();
+    if (unexpected.size() > unexpectedBefore)
+        throw EScenarioFailure("unexpected dialog: " + unexpected.back());
+}
+
+bool TScenarioRunner::Run(const std::string& aText, const std::string& aFileName)
+{
+    FModule.reset();
+    FSession = std::make_unique<TSimSession>();
+    std::stringstream lines(aText);
+    std::string line;
+    int number = 0;
+    bool ok = true;
+    while (ok && std::getline(lines, line)) {
+        ++number;
+        try {
+            const std::vector<std::string> words = SplitScenarioWords(line, FSession->Folder());
+            if (!words.empty())
+                Step(words);
+        } catch (const EScenarioFailure& failure) {
+            FOut << aFileName << ":" << number << ": " << failure.what() << "\n";
+            ok = false;
+        } catch (const std::exception& error) {
+            FOut << aFileName << ":" << number << ": error: " << error.what() << "\n";
+            ok = false;
+        }
+    }
+    try {
+        if (FModule && FModule->Loaded())
+            FModule->Unload(FSession->Ide());
+    } catch (const std::exception& error) {
+        FOut << aFileName << ": error at the end: " << error.what() << "\n";
+        ok = false;
+    }
+    FModule.reset();
+    FSession.reset();
+    return ok;
+}
+
+bool TScenarioRunner::RunFile(const std::string& aFileName)
+{
+    std::ifstream in(aFileName, std::ios::binary);
+    if (!in) {
+        FOut << aFileName << ": cannot read the file\n";
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return Run(text.str(), aFileName);
+}
+
+} // namespace sim

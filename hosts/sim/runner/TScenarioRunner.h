@@ -1,0 +1,51 @@
+#pragma once
+// Runs a scenario file against the real package in the in-memory IDE: one command a line, each
+// file in a fresh session (its own folder, $W, and hive files). docs/scenarios.md describes the
+// commands and queries.
+#include <functional>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+class TPackageModule;
+class TSimSession;
+
+class TScenarioRunner {
+public:
+    // aPackagePath: the package module that `load` loads.
+    TScenarioRunner(std::string aPackagePath, std::ostream& aOut);
+    ~TScenarioRunner();
+
+    // Runs every line of aText; true when every check held. Failures are written to the output
+    // as "FILE:LINE: ..." and stop the run.
+    bool Run(const std::string& aText, const std::string& aFileName);
+    bool RunFile(const std::string& aFileName);
+
+    // The value of a query (also for tests of the runner itself); raises for an unknown one.
+    std::string Query(const std::vector<std::string>& aWords);
+
+private:
+    using TCommand = std::function<void(const std::vector<std::string>& aArgs)>;
+    using TQuery = std::function<std::string(const std::vector<std::string>& aArgs)>;
+
+    void Step(const std::vector<std::string>& aWords);
+    void Expect(const std::vector<std::string>& aArgs);
+    void Dump();
+    std::string Resolve(const std::string& aPath) const;
+    void DefineCommands();
+    void DefineQueries();
+
+    std::string FPackagePath;
+    std::ostream& FOut;
+    std::unique_ptr<TSimSession> FSession;
+    std::unique_ptr<TPackageModule> FModule;
+    std::map<std::string, TCommand> FCommands;
+    std::map<std::string, TQuery> FQueries;
+    std::vector<std::string> FQueryOrder;
+};
+
+} // namespace sim
