@@ -1,5 +1,7 @@
 #include "rtl/Text.h"
 
+#include "rtl/Utf8.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
@@ -83,21 +85,7 @@ TUnit Decode(std::string_view aText, std::size_t& aPos)
 
 void Encode(char32_t aCp, std::string& aOut)
 {
-    if (aCp < 0x80u) {
-        aOut += static_cast<char>(aCp);
-    } else if (aCp < 0x800u) {
-        aOut += static_cast<char>(0xC0u | (aCp >> 6));
-        aOut += static_cast<char>(0x80u | (aCp & 0x3Fu));
-    } else if (aCp < 0x10000u) {
-        aOut += static_cast<char>(0xE0u | (aCp >> 12));
-        aOut += static_cast<char>(0x80u | ((aCp >> 6) & 0x3Fu));
-        aOut += static_cast<char>(0x80u | (aCp & 0x3Fu));
-    } else {
-        aOut += static_cast<char>(0xF0u | (aCp >> 18));
-        aOut += static_cast<char>(0x80u | ((aCp >> 12) & 0x3Fu));
-        aOut += static_cast<char>(0x80u | ((aCp >> 6) & 0x3Fu));
-        aOut += static_cast<char>(0x80u | (aCp & 0x3Fu));
-    }
+    AppendUtf8(aOut, aCp);
 }
 
 template <std::size_t N>

@@ -4,6 +4,8 @@
 // the stack, and every fault is reported as EFormDescriptionError with the line it was found on.
 #include "vcl/DfmReader.h"
 
+#include "rtl/Utf8.h"
+
 #include "vcl/EFormDescriptionError.h"
 
 #include <charconv>
@@ -76,24 +78,6 @@ std::string ShownByte(char c)
     return std::string("byte $") + Hex[b >> 4] + Hex[b & 0xF];
 }
 
-void AppendUtf8(std::string& aOut, std::uint32_t aCodePoint)
-{
-    if (aCodePoint < 0x80) {
-        aOut += static_cast<char>(aCodePoint);
-    } else if (aCodePoint < 0x800) {
-        aOut += static_cast<char>(0xC0 | (aCodePoint >> 6));
-        aOut += static_cast<char>(0x80 | (aCodePoint & 0x3F));
-    } else if (aCodePoint < 0x10000) {
-        aOut += static_cast<char>(0xE0 | (aCodePoint >> 12));
-        aOut += static_cast<char>(0x80 | ((aCodePoint >> 6) & 0x3F));
-        aOut += static_cast<char>(0x80 | (aCodePoint & 0x3F));
-    } else {
-        aOut += static_cast<char>(0xF0 | (aCodePoint >> 18));
-        aOut += static_cast<char>(0x80 | ((aCodePoint >> 12) & 0x3F));
-        aOut += static_cast<char>(0x80 | ((aCodePoint >> 6) & 0x3F));
-        aOut += static_cast<char>(0x80 | (aCodePoint & 0x3F));
-    }
-}
 
 // True when aText is well-formed UTF-8: no stray continuation bytes, no overlong forms, no
 // encoded surrogates, nothing beyond U+10FFFF.
@@ -437,7 +421,7 @@ public:
             if (FPendingHigh == 0)
                 FScanner.Fail(aPart.Line, "unpaired surrogate #" + std::to_string(Code) +
                                               ": a low surrogate must follow a high one");
-            AppendUtf8(FText, 0x10000 + ((FPendingHigh - 0xD800) << 10) + (Code - 0xDC00));
+            rtl::AppendUtf8(FText, 0x10000 + ((FPendingHigh - 0xD800) << 10) + (Code - 0xDC00));
             FPendingHigh = 0;
             return;
         }
@@ -447,7 +431,7 @@ public:
             FPendingLine = aPart.Line;
             return;
         }
-        AppendUtf8(FText, Code);
+        rtl::AppendUtf8(FText, Code);
     }
 
     std::string Finish()

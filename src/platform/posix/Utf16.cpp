@@ -1,29 +1,12 @@
 #include "platform/posix/Utf16.h"
 
+#include "rtl/Utf8.h"
+
 #include <cstdint>
 
 namespace posix {
 
 namespace {
-
-void AppendUtf8(std::string& aOut, char32_t aCode)
-{
-    if (aCode < 0x80) {
-        aOut += static_cast<char>(aCode);
-    } else if (aCode < 0x800) {
-        aOut += static_cast<char>(0xC0 | (aCode >> 6));
-        aOut += static_cast<char>(0x80 | (aCode & 0x3F));
-    } else if (aCode < 0x10000) {
-        aOut += static_cast<char>(0xE0 | (aCode >> 12));
-        aOut += static_cast<char>(0x80 | ((aCode >> 6) & 0x3F));
-        aOut += static_cast<char>(0x80 | (aCode & 0x3F));
-    } else {
-        aOut += static_cast<char>(0xF0 | (aCode >> 18));
-        aOut += static_cast<char>(0x80 | ((aCode >> 12) & 0x3F));
-        aOut += static_cast<char>(0x80 | ((aCode >> 6) & 0x3F));
-        aOut += static_cast<char>(0x80 | (aCode & 0x3F));
-    }
-}
 
 void AppendUnit(std::string& aOut, std::uint32_t aUnit)
 {
@@ -95,13 +78,13 @@ TUtf16Decoded Utf16LeToUtf8(std::string_view aBytes)
                 result.InvalidAt = pos;
                 return result;
             }
-            AppendUtf8(result.Text, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+            rtl::AppendUtf8(result.Text, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
             pos += 4;
         } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
             result.InvalidAt = pos;
             return result;
         } else {
-            AppendUtf8(result.Text, unit);
+            rtl::AppendUtf8(result.Text, unit);
             pos += 2;
         }
     }
