@@ -23,4 +23,20 @@ bool StartsText(std::string_view aPrefix, std::string_view aText);
 int CompareStr(std::string_view aLeft, std::string_view aRight);
 bool SameStr(std::string_view aLeft, std::string_view aRight);
 
+// Whether aChar is a blank or a tab, the characters that separate words on a line.
+constexpr bool IsSpaceOrTab(char aChar)
+{
+    return aChar == ' ' || aChar == '\t';
+}
+
+// aText without the blanks and tabs at either end.
+constexpr std::string_view TrimBlanks(std::string_view aText)
+{
+    while (!aText.empty() && IsSpaceOrTab(aText.front()))
+        aText.remove_prefix(1);
+    while (!aText.empty() && IsSpaceOrTab(aText.back()))
+        aText.remove_suffix(1);
+    return aText;
+}
+
 } // namespace rtl

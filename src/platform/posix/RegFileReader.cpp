@@ -18,20 +18,6 @@ constexpr unsigned REG_EXPAND_SZ = 2;
 constexpr unsigned REG_BINARY = 3;
 constexpr unsigned REG_DWORD = 4;
 
-bool IsBlank(char aChar)
-{
-    return aChar == ' ' || aChar == '\t';
-}
-
-std::string_view Trim(std::string_view aText)
-{
-    while (!aText.empty() && IsBlank(aText.front()))
-        aText.remove_prefix(1);
-    while (!aText.empty() && IsBlank(aText.back()))
-        aText.remove_suffix(1);
-    return aText;
-}
-
 int HexDigit(char aChar)
 {
     if (aChar >= '0' && aChar <= '9')
@@ -71,13 +57,13 @@ public:
     {
         SplitLines(Decode(aBytes));
         auto root = std::make_unique<TRegKeyNode>(std::string(FRootName));
-        if (std::all_of(FLines.begin(), FLines.end(), [](std::string_view aLine) { return Trim(aLine).empty(); }))
+        if (std::all_of(FLines.begin(), FLines.end(), [](std::string_view aLine) { return rtl::TrimBlanks(aLine).empty(); }))
             return root;
-        if (Trim(FLines[0]) != RegFileHeader)
+        if (rtl::TrimBlanks(FLines[0]) != RegFileHeader)
             Fail(1, "expected '" + std::string(RegFileHeader) + "'");
         TRegKeyNode* current = nullptr;
         for (FIndex = 1; FIndex < FLines.size(); ++FIndex) {
-            const std::string_view line = Trim(FLines[FIndex]);
+            const std::string_view line = rtl::TrimBlanks(FLines[FIndex]);
             if (line.empty() || line.front() == ';')
                 continue;
             if (line.front() == '[')
@@ -136,7 +122,7 @@ private:
     TRegKeyNode* ReadSection(TRegKeyNode& aRoot, std::string_view aLine)
     {
         const std::size_t close = aLine.rfind(']');
-        if (close == std::string_view::npos || !Trim(aLine.substr(close + 1)).empty())
+        if (close == std::string_view::npos || !rtl::TrimBlanks(aLine.substr(close + 1)).empty())
             Fail("expected ']' at the end of the key");
         std::string_view path = aLine.substr(1, close - 1);
         const bool deletion = !path.empty() && path.front() == '-';
@@ -202,11 +188,11 @@ private:
             pos = 1;
         else
             name = ReadQuoted(aLine, pos, "name");
-        while (pos < aLine.size() && IsBlank(aLine[pos]))
+        while (pos < aLine.size() && rtl::IsSpaceOrTab(aLine[pos]))
             ++pos;
         if (pos >= aLine.size() || aLine[pos] != '=')
             Fail("expected '\"name\"=value'");
-        const std::string_view data = Trim(aLine.substr(pos + 1));
+        const std::string_view data = rtl::TrimBlanks(aLine.substr(pos + 1));
         if (data == "-") {
             aKey->RemoveValue(name);
             return;
@@ -246,14 +232,14 @@ private:
     std::vector<std::uint8_t> ReadHexBytes(std::string_view aText)
     {
         std::vector<std::uint8_t> bytes;
-        std::string_view rest = Trim(aText);
+        std::string_view rest = rtl::TrimBlanks(aText);
         while (true) {
             const bool continues = !rest.empty() && rest.back() == '\\';
             if (continues)
                 rest.remove_suffix(1);
             while (!rest.empty()) {
                 const std::size_t comma = rest.find(',');
-                const std::string_view item = Trim(rest.substr(0, comma));
+                const std::string_view item = rtl::TrimBlanks(rest.substr(0, comma));
                 std::uint32_t byte = 0;
                 if (item.empty() && comma == std::string_view::npos)
                     break; // a comma before the line's end or its '\'
@@ -268,7 +254,7 @@ private:
                 return bytes;
             if (++FIndex >= FLines.size())
                 Fail(FLines.size(), "hex bytes continue past the end of the file");
-            rest = Trim(FLines[FIndex]);
+            rest = rtl::TrimBlanks(FLines[FIndex]);
         }
     }
 

@@ -13,20 +13,6 @@ namespace {
 constexpr unsigned Started = 33;
 constexpr unsigned NotFound = 2;
 
-bool IsBlank(char aChar)
-{
-    return aChar == ' ' || aChar == '\t';
-}
-
-std::string_view Trim(std::string_view aText)
-{
-    while (!aText.empty() && IsBlank(aText.front()))
-        aText.remove_prefix(1);
-    while (!aText.empty() && IsBlank(aText.back()))
-        aText.remove_suffix(1);
-    return aText;
-}
-
 // The text without the double quotes around it, if it has them.
 std::string_view Unquote(std::string_view aText)
 {
@@ -49,9 +35,9 @@ bool TakeWord(std::string_view& aText, std::string_view aWord)
 {
     if (aText.size() < aWord.size() || !rtl::AnsiSameText(aText.substr(0, aWord.size()), aWord))
         return false;
-    if (aText.size() > aWord.size() && !IsBlank(aText[aWord.size()]))
+    if (aText.size() > aWord.size() && !rtl::IsSpaceOrTab(aText[aWord.size()]))
         return false;
-    aText = Trim(aText.substr(aWord.size()));
+    aText = rtl::TrimBlanks(aText.substr(aWord.size()));
     return true;
 }
 
@@ -115,10 +101,10 @@ unsigned TLauncher::WinExec(const std::string& aCommandLine, int /*aShowMode*/)
 // that follows the comma, so a path with blanks needs no quotes.
 unsigned TLauncher::Explorer(std::string_view aRest)
 {
-    std::string_view rest = Trim(aRest);
+    std::string_view rest = rtl::TrimBlanks(aRest);
     const std::string_view select = "/select,";
     if (rest.size() >= select.size() && rtl::AnsiSameText(rest.substr(0, select.size()), select)) {
-        const std::string item(Unquote(Trim(rest.substr(select.size()))));
+        const std::string item(Unquote(rtl::TrimBlanks(rest.substr(select.size()))));
         if (item.empty())
             return NotFound;
         const std::string uri = FileUri(item);
@@ -142,7 +128,7 @@ unsigned TLauncher::Explorer(std::string_view aRest)
         found = false;
         for (std::string_view option : {"/e,", "/n,", "/root,", "/separate,"}) {
             if (rest.size() >= option.size() && rtl::AnsiSameText(rest.substr(0, option.size()), option)) {
-                rest = Trim(rest.substr(option.size()));
+                rest = rtl::TrimBlanks(rest.substr(option.size()));
                 found = true;
             }
         }
@@ -160,7 +146,7 @@ unsigned TLauncher::Explorer(std::string_view aRest)
 unsigned TLauncher::CommandPrompt(std::string_view aRest)
 {
     std::string directory;
-    std::string_view rest = Trim(aRest);
+    std::string_view rest = rtl::TrimBlanks(aRest);
     if (TakeWord(rest, "/k") && (TakeWord(rest, "cd") || TakeWord(rest, "chdir"))) {
         TakeWord(rest, "/d");
         if (!rest.empty() && rest.front() == '"') {
