@@ -1,7 +1,7 @@
 #pragma once
 // An editor of a module in the in-memory IDE: a source editor (answering both source-editor
 // identities) or another kind of editor (a form designer) that answers neither.
-#include "TNotifierList.h"
+#include "host/TNotifierList.h"
 #include "host/IOTAEditor.h"
 #include "host/IOTAEditorNotifier.h"
 #include "host/TInterfacedImpl.h"
@@ -37,7 +37,7 @@ public:
 private:
     std::string FFileName;
     bool FIsSource;
-    TNotifierList<host::IOTANotifier> FNotifiers;
+    host::TNotifierList<host::IOTANotifier> FNotifiers;
 };
 
 } // namespace sim

@@ -2,7 +2,7 @@
 // The in-memory IDE: the services object behind BorlandIDEServices. Tests open, close, rename
 // and activate files, make a project active, and decide when the native services (menu, action
 // list, image list) are ready; the package sees only the host interfaces.
-#include "TNotifierList.h"
+#include "host/TNotifierList.h"
 #include "TSimDesktop.h"
 #include "TSimModule.h"
 #include "host/BorlandIDEServices.h"
@@ -97,8 +97,8 @@ private:
     bool FNativeReady = false;
     std::unique_ptr<TSimNativeServices> FNative;
     TSimDesktop FDesktop;
-    TNotifierList<host::IOTAIDENotifier> FIdeNotifiers;
-    TNotifierList<host::IOTAWizard> FWizards;
+    host::TNotifierList<host::IOTAIDENotifier> FIdeNotifiers;
+    host::TNotifierList<host::IOTAWizard> FWizards;
     std::vector<host::ComPtr<TSimModule>> FModules;
     host::ComPtr<TSimModule> FActiveProject;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // A file open in the in-memory IDE, with its editors; or a project (a module that holds files,
 // with a personality).
-#include "TNotifierList.h"
+#include "host/TNotifierList.h"
 #include "TSimEditor.h"
 #include "host/IOTAModule.h"
 #include "host/TInterfacedImpl.h"
@@ -48,7 +48,7 @@ private:
     bool FIsProject;
     std::string FPersonality;
     std::vector<host::ComPtr<TSimEditor>> FEditors;
-    TNotifierList<host::IOTANotifier> FNotifiers;
+    host::TNotifierList<host::IOTANotifier> FNotifiers;
     std::vector<TAddedFile> FAddedFiles;
 };
 

@@ -1,14 +1,14 @@
 #pragma once
-// Notifiers registered with an IDE object. AddNotifier hands out increasing indexes and holds a
-// reference; RemoveNotifier drops it, after which the notifier may die. Calls go to a snapshot,
-// so a notifier may unregister itself (or others) while being called.
+// The notifiers registered with one IDE object, as every host keeps them. Add hands out
+// increasing indexes and holds a reference; Remove drops it, after which the notifier may die.
+// Calls go to a snapshot, so a notifier may unregister itself (or others) while being called.
 #include "host/ComPtr.h"
 
 #include <functional>
 #include <map>
 #include <vector>
 
-namespace sim {
+namespace host {
 
 template <class I>
 class TNotifierList {
@@ -16,7 +16,7 @@ public:
     int Add(I* aNotifier)
     {
         const int index = FNext++;
-        FItems.emplace(index, host::ComPtr<I>(aNotifier));
+        FItems.emplace(index, ComPtr<I>(aNotifier));
         return index;
     }
     // Unknown indexes are ignored, as the IDE does.
@@ -27,7 +27,7 @@ public:
 
     void ForEach(const std::function<void(I&)>& aCall) const
     {
-        std::vector<host::ComPtr<I>> snapshot;
+        std::vector<ComPtr<I>> snapshot;
         for (const auto& [index, notifier] : FItems)
             snapshot.push_back(notifier);
         for (const auto& notifier : snapshot)
@@ -35,8 +35,8 @@ public:
     }
 
 private:
-    std::map<int, host::ComPtr<I>> FItems;
+    std::map<int, ComPtr<I>> FItems;
     int FNext = 0;
 };
 
-} // namespace sim
+} // namespace host
