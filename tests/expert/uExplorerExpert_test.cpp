@@ -23,9 +23,14 @@ protected:
 TEST_F(ExpertTest, Identity)
 {
     TExplorerMenu& wizard = RegisterWizard();
-    EXPECT_EQ(wizard.GetIDString(), "Moltrane.Kavrin");
-    EXPECT_EQ(wizard.GetName(), "Kavrin");
-    EXPECT_EQ(wizard.GetState(), static_cast<host::TWizardState>(host::TWizardStateItem::wsEnabled));
+    for (bool ready : {false, true}) {
+        Session.Ide().SetNativeServicesReady(ready);
+        Session.Tick(200);
+        EXPECT_EQ(wizard.Waiting(), !ready);
+        EXPECT_EQ(wizard.GetIDString(), "Moltrane.Kavrin");
+        EXPECT_EQ(wizard.GetName(), "Kavrin");
+        EXPECT_EQ(wizard.GetState(), static_cast<host::TWizardState>(host::TWizardStateItem::wsEnabled));
+    }
 }
 
 // Construction creates the window; ticks change nothing until the native services are ready;
