@@ -1,0 +1,233 @@
+#include "EditorTabs.h"
+
+#include "PascalHighlighter.h"
+#include "WorkbenchIDE.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QSaveFile>
+#include <QSignalBlocker>
+#include <QTextStream>
+
+namespace workbench {
+
+namespace {
+const char* const FileProperty = "kavrinFileName";
+const char* const OnDiskProperty = "kavrinOnDisk";
+
+bool isPascal(const QString& fileName)
+{
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    return suffix == QLatin1String("pas") || suffix == QLatin1String("dpr") || suffix == QLatin1String("dpk") ||
+           suffix == QLatin1String("inc") || suffix == QLatin1String("dfm");
+}
+} // namespace
+
+EditorTabs::EditorTabs(WorkbenchIDE& ide, QWidget* parent) : QTabWidget(parent), m_ide(ide)
+{
+    setObjectName(QStringLiteral("EditorTabs"));
+    setTabsClosable(true);
+    setMovable(true);
+    setDocumentMode(true);
+    connect(this, &QTabWidget::tabCloseRequested, this, [this](int index) { closeTab(index); });
+    connect(this, &QTabWidget::currentChanged, this, &EditorTabs::activated);
+}
+
+EditorTabs::~EditorTabs() = default;
+
+QString EditorTabs::fileName(int index) const
+{
+    const QWidget* page = widget(index);
+    return page ? page->property(FileProperty).toString() : QString();
+}
+
+int EditorTabs::indexOf(const QString& fileName) const
+{
+    for (int i = 0; i < count(); ++i)
+        if (this->fileName(i) == fileName)
+            return i;
+    return -1;
+}
+
+QPlainTextEdit* EditorTabs::editor(int index) const
+{
+    return qobject_cast<QPlainTextEdit*>(widget(index));
+}
+
+bool EditorTabs::modified(int index) const
+{
+    const QPlainTextEdit* e = editor(index);
+    return e && e->document()->isModified();
+}
+
+bool EditorTabs::openFile(const QString& name)
+{
+    const QString path = QDir::cleanPath(QFileInfo(name).absoluteFilePath());
+    if (const int open = indexOf(path); open >= 0) {
+        setCurrentIndex(open);
+        return true;
+    }
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+        emit statusMessage(tr("Cannot open %1").arg(QDir::toNativeSeparators(path)));
+        return false;
+    }
+    const QString text = QString::fromUtf8(file.readAll());
+
+    auto* edit = new QPlainTextEdit;
+    edit->setProperty(FileProperty, path);
+    edit->setProperty(OnDiskProperty, true);
+    edit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    edit->setPlainText(text);
+    edit->document()->setModified(false);
+    if (isPascal(path))
+        new PascalHighlighter(edit->document());
+    connect(edit->document(), &QTextDocument::modificationChanged, this, [this, edit] { updateTitle(indexOf(edit)); });
+
+    int index = 0;
+    {
+        // The tab becomes current only once the file's module exists and the IDE was told.
+        const QSignalBlocker blocker(this);
+        index = addTab(edit, QFileInfo(path).fileName());
+    }
+    setTabToolTip(index, QDir::toNativeSeparators(path));
+    m_ide.openModule(path.toStdString());
+    if (currentIndex() != indexOf(edit))
+        setCurrentWidget(edit);
+    else
+        activated(currentIndex());
+    emit statusMessage(tr("Opened %1").arg(QDir::toNativeSeparators(path)));
+    return true;
+}
+
+void EditorTabs::newFile(const QString& folder)
+{
+    QString path;
+    do {
+        path = QDir(folder).absoluteFilePath(QStringLiteral("Unit%1.pas").arg(++m_untitled));
+    } while (QFileInfo::exists(path) || indexOf(path) >= 0);
+    const QString unit = QFileInfo(path).completeBaseName();
+    auto* edit = new QPlainTextEdit;
+    edit->setProperty(FileProperty, path);
+    edit->setProperty(OnDiskProperty, false);
+    edit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    edit->setPlainText(QStringLiteral("unit %1;\n\ninterface\n\nimplementation\n\nend.\n").arg(unit));
+    new PascalHighlighter(edit->document());
+    connect(edit->document(), &QTextDocument::modificationChanged, this, [this, edit] { updateTitle(indexOf(edit)); });
+    int index = 0;
+    {
+        const QSignalBlocker blocker(this);
+        index = addTab(edit, QFileInfo(path).fileName());
+    }
+    m_ide.openModule(path.toStdString());
+    edit->document()->setModified(true);
+    setCurrentIndex(index);
+    activated(index);
+}
+
+void EditorTabs::updateTitle(int index)
+{
+    if (index < 0)
+        return;
+    const QString name = QFileInfo(fileName(index)).fileName();
+    setTabText(index, modified(index) ? name + QStringLiteral(" *") : name);
+}
+
+bool EditorTabs::saveTab(int index, const QString& target)
+{
+    QPlainTextEdit* e = editor(index);
+    if (!e)
+        return false;
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly)) {
+        emit statusMessage(tr("Cannot save %1: %2").arg(QDir::toNativeSeparators(target), file.errorString()));
+        return false;
+    }
+    file.write(e->toPlainText().toUtf8());
+    if (!file.commit()) {
+        emit statusMessage(tr("Cannot save %1: %2").arg(QDir::toNativeSeparators(target), file.errorString()));
+        return false;
+    }
+    const QString old = fileName(index);
+    if (old != target) {
+        e->setProperty(FileProperty, target);
+        m_ide.renameModule(old.toStdString(), target.toStdString());
+        setTabToolTip(index, QDir::toNativeSeparators(target));
+        emit currentFileChanged(target);
+    }
+    e->setProperty(OnDiskProperty, true);
+    e->document()->setModified(false);
+    updateTitle(index);
+    emit statusMessage(tr("Saved %1").arg(QDir::toNativeSeparators(target)));
+    return true;
+}
+
+bool EditorTabs::saveCurrent()
+{
+    const int index = currentIndex();
+    if (index < 0)
+        return false;
+    QString target = fileName(index);
+    if (!widget(index)->property(OnDiskProperty).toBool()) {
+        target = QFileDialog::getSaveFileName(this, tr("Save As"), target, tr("Pascal units (*.pas);;All files (*)"));
+        if (target.isEmpty())
+            return false;
+    }
+    return saveTab(index, target);
+}
+
+bool EditorTabs::closeTab(int index, bool ask)
+{
+    QWidget* page = widget(index);
+    if (!page)
+        return false;
+    if (ask && modified(index)) {
+        setCurrentIndex(index);
+        const auto answer = QMessageBox::question(
+            this, tr("Close"), tr("Save changes to %1?").arg(QFileInfo(fileName(index)).fileName()),
+            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+        if (answer == QMessageBox::Cancel)
+            return false;
+        if (answer == QMessageBox::Save && !saveCurrent())
+            return false;
+        index = indexOf(page);
+    }
+    const QString path = fileName(index);
+    m_ide.closeModule(path.toStdString());
+    index = indexOf(page);
+    if (index >= 0)
+        removeTab(index);
+    page->deleteLater();
+    return true;
+}
+
+int EditorTabs::indexOf(QWidget* page) const
+{
+    return QTabWidget::indexOf(page);
+}
+
+bool EditorTabs::closeAll(bool ask)
+{
+    while (count() > 0)
+        if (!closeTab(count() - 1, ask))
+            return false;
+    return true;
+}
+
+void EditorTabs::activated(int index)
+{
+    const QString path = fileName(index);
+    if (WorkbenchModule* module = m_ide.module(path.toStdString()))
+        if (WorkbenchEditor* editor = module->editor())
+            editor->activateView();
+    emit currentFileChanged(path);
+}
+
+} // namespace workbench

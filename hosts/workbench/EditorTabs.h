@@ -1,0 +1,52 @@
+#pragma once
+// The tabbed text editor. Each tab is one open file and one module of the IDE: opening a file
+// makes the module and raises file notification 1, closing a tab raises notification 2 and
+// drops the module, and a tab becoming current activates a view of its editor (ViewActivated on
+// the editor's notifiers).
+#include <QString>
+#include <QTabWidget>
+
+class QPlainTextEdit;
+
+namespace workbench {
+
+class WorkbenchIDE;
+
+class EditorTabs : public QTabWidget {
+    Q_OBJECT
+
+public:
+    EditorTabs(WorkbenchIDE& ide, QWidget* parent = nullptr);
+    ~EditorTabs() override;
+
+    // Opens the file in a tab, or makes its tab current when it is open; false (and a message
+    // on the status) when it cannot be read.
+    bool openFile(const QString& fileName);
+    // A new unit, named after the first free "UnitN.pas" of the folder, not yet on disk.
+    void newFile(const QString& folder);
+    // Saves the current tab (asking for a name when it has none yet); false when it was not saved.
+    bool saveCurrent();
+    // Closes a tab, asking first when it holds unsaved changes; false when the user kept it.
+    bool closeTab(int index, bool ask = true);
+    bool closeAll(bool ask = true);
+
+    QString fileName(int index) const;
+    int indexOf(const QString& fileName) const;
+    int indexOf(QWidget* page) const;
+    QPlainTextEdit* editor(int index) const;
+    bool modified(int index) const;
+
+signals:
+    void statusMessage(const QString& text);
+    void currentFileChanged(const QString& fileName);
+
+private:
+    void activated(int index);
+    void updateTitle(int index);
+    bool saveTab(int index, const QString& fileName);
+
+    WorkbenchIDE& m_ide;
+    int m_untitled = 0;
+};
+
+} // namespace workbench

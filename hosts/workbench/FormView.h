@@ -1,0 +1,46 @@
+#pragma once
+// The view of a form: a widget holding the form's controls. The dock manager puts the widget of
+// a dockable form into a dock; any other form becomes a window of its own, a modal one a dialog
+// whose nested loop runs until the form has a modal result. Closing the window closes the form;
+// Esc and Enter reach the form's cancel and default buttons.
+#include "ContainerView.h"
+
+#include <QObject>
+
+class QEventLoop;
+
+namespace vcl {
+class TCustomForm;
+}
+
+namespace workbench {
+
+class FormView : public QObject, public ContainerView {
+    Q_OBJECT
+
+public:
+    FormView(Renderer& renderer, vcl::TCustomForm& form);
+    ~FormView() override;
+
+    vcl::TCustomForm& form() const { return m_form; }
+    void changed(std::string_view property) override;
+
+    // As a window of its own: sized to the form's client area, placed as its position says.
+    void showWindow();
+    void hideWindow();
+    // Shows the form as a modal dialog until it has a modal result; answers that result.
+    int runModal();
+    bool docked() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void applyWindowFlags();
+
+    vcl::TCustomForm& m_form;
+    QEventLoop* m_modalLoop = nullptr;
+    bool m_placed = false;
+};
+
+} // namespace workbench

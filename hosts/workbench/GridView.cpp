@@ -1,0 +1,109 @@
+#include "GridView.h"
+
+#include "vcl/TFlagGuard.h"
+#include "vcl/TStringGrid.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+
+namespace workbench {
+
+namespace {
+// Opens an editor with the text the grid gives for the cell.
+class GridDelegate : public QStyledItemDelegate {
+public:
+    GridDelegate(vcl::TStringGrid& grid, QObject* parent) : QStyledItemDelegate(parent), m_grid(grid) {}
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        if (!line)
+            return QStyledItemDelegate::setEditorData(editor, index);
+        const int col = index.column() + m_grid.FixedCols();
+        const int row = index.row() + m_grid.FixedRows();
+        line->setText(QString::fromStdString(m_grid.EditText(col, row)));
+    }
+
+private:
+    vcl::TStringGrid& m_grid;
+};
+} // namespace
+
+GridView::GridView(Renderer& renderer, vcl::TStringGrid& grid, QWidget* parent)
+    : ComponentView(renderer, grid), m_grid(grid)
+{
+    auto* table = new QTableWidget(parent);
+    table->setObjectName(QString::fromStdString(grid.Name()));
+    table->setItemDelegate(new GridDelegate(grid, table));
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->verticalHeader()->setDefaultSectionSize(std::max(grid.DefaultRowHeight(), 20));
+    QObject::connect(table, &QTableWidget::itemChanged, table, [this](QTableWidgetItem* item) { itemChanged(item); });
+    setWidget(table);
+    reload();
+    applyControlState();
+}
+
+QTableWidget* GridView::table() const
+{
+    return static_cast<QTableWidget*>(widget());
+}
+
+void GridView::changed(std::string_view property)
+{
+    ComponentView::changed(property);
+    if (!m_reloading && property != "Visible" && property != "Enabled" && property != "Hint")
+        reload();
+}
+
+void GridView::reload()
+{
+    vcl::TFlagGuard guard(m_reloading);
+    QTableWidget* t = table();
+    const int fixedCols = m_grid.FixedCols();
+    const int fixedRows = m_grid.FixedRows();
+    const int cols = m_grid.ColCount() - fixedCols;
+    const int rows = m_grid.RowCount() - fixedRows;
+    t->setColumnCount(std::max(cols, 0));
+    t->setRowCount(std::max(rows, 0));
+    QStringList headers;
+    for (int c = 0; c < cols; ++c) {
+        headers << (fixedRows > 0 ? QString::fromStdString(m_grid.Cells(c + fixedCols, 0)) : QString::number(c + 1));
+        t->setColumnWidth(c, m_grid.ColWidths(c + fixedCols));
+    }
+    t->setHorizontalHeaderLabels(headers);
+    t->horizontalHeader()->setVisible(fixedRows > 0);
+    QStringList rowHeaders;
+    for (int r = 0; r < rows; ++r)
+        rowHeaders << (fixedCols > 0 ? QString::fromStdString(m_grid.Cells(0, r + fixedRows)) : QString());
+    t->setVerticalHeaderLabels(rowHeaders);
+    t->verticalHeader()->setVisible(fixedCols > 0);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            const QString text = QString::fromStdString(m_grid.Cells(c + fixedCols, r + fixedRows));
+            QTableWidgetItem* item = t->item(r, c);
+            if (!item) {
+                item = new QTableWidgetItem(text);
+                t->setItem(r, c, item);
+            } else if (item->text() != text) {
+                item->setText(text);
+            }
+            Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+            if (m_grid.CanEditCell(c + fixedCols, r + fixedRows))
+                flags |= Qt::ItemIsEditable;
+            item->setFlags(flags);
+        }
+}
+
+void GridView::itemChanged(QTableWidgetItem* item)
+{
+    if (m_reloading)
+        return;
+    const int col = item->column() + m_grid.FixedCols();
+    const int row = item->row() + m_grid.FixedRows();
+    m_grid.EditCell(col, row, item->text().toStdString());
+    reload();
+}
+
+} // namespace workbench

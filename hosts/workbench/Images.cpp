@@ -1,0 +1,52 @@
+#include "Images.h"
+
+#include "vcl/TImageList.h"
+
+#include <QPixmap>
+
+#include <cstring>
+
+namespace workbench {
+
+QImage imageFromBitmap(const vcl::TBitmap& bitmap)
+{
+    if (bitmap.Empty())
+        return {};
+    QImage image(bitmap.Width(), bitmap.Height(), QImage::Format_ARGB32);
+    const auto& pixels = bitmap.Pixels();
+    for (int y = 0; y < bitmap.Height(); ++y)
+        std::memcpy(image.scanLine(y), pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(bitmap.Width()),
+                    static_cast<std::size_t>(bitmap.Width()) * sizeof(std::uint32_t));
+    return image;
+}
+
+vcl::TBitmap bitmapFromImage(const QImage& image)
+{
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    vcl::TBitmap bitmap(argb.width(), argb.height());
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* line = reinterpret_cast<const std::uint32_t*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x)
+            bitmap.SetPixel(x, y, line[x]);
+    }
+    return bitmap;
+}
+
+vcl::TBitmap bitmapFromIcon(const QIcon& icon, int size)
+{
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    const QPixmap pixmap = icon.pixmap(size, size);
+    if (!pixmap.isNull())
+        image = pixmap.toImage().scaled(size, size).convertToFormat(QImage::Format_ARGB32);
+    return bitmapFromImage(image);
+}
+
+QIcon iconFromImageList(const vcl::TImageList* list, int index)
+{
+    if (!list || index < 0 || index >= list->Count())
+        return {};
+    return QIcon(QPixmap::fromImage(imageFromBitmap(list->Image(index))));
+}
+
+} // namespace workbench

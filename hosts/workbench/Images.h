@@ -1,0 +1,22 @@
+#pragma once
+// Pictures between the component model and Qt: a TBitmap's 0xAARRGGBB pixels are the pixels of
+// a QImage in ARGB32, so conversions copy them as they are.
+#include "vcl/TBitmap.h"
+
+#include <QIcon>
+#include <QImage>
+
+namespace vcl {
+class TImageList;
+}
+
+namespace workbench {
+
+QImage imageFromBitmap(const vcl::TBitmap& bitmap);
+vcl::TBitmap bitmapFromImage(const QImage& image);
+// The icon at its size as a bitmap, transparency kept in the alpha.
+vcl::TBitmap bitmapFromIcon(const QIcon& icon, int size);
+// The image of a list at an index; a null icon without a list or out of range.
+QIcon iconFromImageList(const vcl::TImageList* list, int index);
+
+} // namespace workbench

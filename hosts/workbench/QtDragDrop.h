@@ -1,0 +1,26 @@
+#pragma once
+// Drag and drop for the package, through QDrag: the data object's "text/uri-list" travels as the
+// drag's data, the target is offered the copy action only, and the call returns when the drag
+// ends, as the platform's DoDragDrop does. Qt's drag loop decides, as the drop source would, that
+// Esc cancels and releasing the button drops; the source is asked before the drag starts.
+#include "host/IDragDrop.h"
+
+class QMimeData;
+class QWidget;
+
+namespace workbench {
+
+class QtDragDrop : public host::IDragDrop {
+public:
+    host::HRESULT DoDragDrop(host::IDataObject* aDataObject, host::IDropSource* aDropSource,
+                             std::uint32_t aOKEffects, std::uint32_t* aEffect) override;
+
+    // The drag's data made from a data object: its URI list, and the same as URLs; none when
+    // it offers no URI list.
+    static QMimeData* mimeData(host::IDataObject& dataObject);
+
+private:
+    static QWidget* source();
+};
+
+} // namespace workbench

@@ -1,0 +1,109 @@
+#include "ShellTreeModel.h"
+
+#include "shellctrls/TShellFolder.h"
+#include "shellctrls/TShellTreeView.h"
+#include "shellctrls/TTreeNode.h"
+
+#include <QApplication>
+#include <QFileIconProvider>
+#include <QStyle>
+
+namespace workbench {
+
+using shellctrls::TTreeNode;
+
+ShellTreeModel::ShellTreeModel(shellctrls::TShellTreeView& tree, QObject* parent)
+    : QAbstractItemModel(parent), m_tree(tree)
+{
+    // One icon per kind: asking the system for each item's own would read every item.
+    const QFileIconProvider provider;
+    m_folderIcon = provider.icon(QFileIconProvider::Folder);
+    m_fileIcon = provider.icon(QFileIconProvider::File);
+    if (m_folderIcon.isNull())
+        m_folderIcon = QApplication::style()->standardIcon(QStyle::SP_DirIcon);
+    if (m_fileIcon.isNull())
+        m_fileIcon = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
+}
+
+TTreeNode* ShellTreeModel::node(const QModelIndex& index) const
+{
+    return index.isValid() ? static_cast<TTreeNode*>(index.internalPointer()) : nullptr;
+}
+
+QModelIndex ShellTreeModel::indexOf(const TTreeNode* node) const
+{
+    if (!node)
+        return {};
+    return createIndex(node->Index(), 0, const_cast<TTreeNode*>(node));
+}
+
+QModelIndex ShellTreeModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (column != 0 || row < 0)
+        return {};
+    if (!parent.isValid()) {
+        TTreeNode* root = m_tree.Items().GetFirstNode();
+        return row == 0 && root ? createIndex(0, 0, root) : QModelIndex();
+    }
+    TTreeNode* child = node(parent)->Item(row);
+    return child ? createIndex(row, 0, child) : QModelIndex();
+}
+
+QModelIndex ShellTreeModel::parent(const QModelIndex& child) const
+{
+    const TTreeNode* n = node(child);
+    return n ? indexOf(n->Parent()) : QModelIndex();
+}
+
+int ShellTreeModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.column() > 0)
+        return 0;
+    if (!parent.isValid())
+        return m_tree.Items().GetFirstNode() ? 1 : 0;
+    return node(parent)->Count();
+}
+
+int ShellTreeModel::columnCount(const QModelIndex&) const
+{
+    return 1;
+}
+
+bool ShellTreeModel::hasChildren(const QModelIndex& parent) const
+{
+    if (!parent.isValid())
+        return m_tree.Items().GetFirstNode() != nullptr;
+    return node(parent)->HasChildren();
+}
+
+QVariant ShellTreeModel::data(const QModelIndex& index, int role) const
+{
+    const TTreeNode* n = node(index);
+    if (!n)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return QString::fromStdString(n->Text());
+    case Qt::DecorationRole:
+        if (!m_tree.UseShellImages())
+            return {};
+        return n->Data() && n->Data()->IsFolder() ? m_folderIcon : m_fileIcon;
+    case Qt::ToolTipRole:
+        return m_tree.ShowHint() && n->Data() ? QString::fromStdString(n->Data()->PathName()) : QVariant();
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags ShellTreeModel::flags(const QModelIndex& index) const
+{
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+void ShellTreeModel::reset()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+} // namespace workbench

@@ -1,0 +1,223 @@
+#include "ShellTreeWidget.h"
+
+#include "KeyCodes.h"
+#include "ShellTreeModel.h"
+#include "shellctrls/TShellContextMenu.h"
+#include "shellctrls/TShellTreeView.h"
+#include "shellctrls/TTreeNode.h"
+#include "vcl/TApplication.h"
+#include "vcl/TFlagGuard.h"
+
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPointer>
+#include <QTimer>
+
+namespace workbench {
+
+using shellctrls::TTreeNode;
+
+namespace {
+QPointer<ShellTreeWidget>& pressedWidget()
+{
+    static QPointer<ShellTreeWidget> widget;
+    return widget;
+}
+} // namespace
+
+ShellTreeWidget* ShellTreeWidget::lastPressed()
+{
+    return pressedWidget();
+}
+
+ShellTreeWidget::ShellTreeWidget(shellctrls::TShellTreeView& tree, QWidget* parent)
+    : QTreeView(parent), m_tree(tree), m_model(new ShellTreeModel(tree, this))
+{
+    setModel(m_model);
+    setHeaderHidden(true);
+    setUniformRowHeights(true);
+    // The component decides what is selected; the view only shows it.
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setDragEnabled(false);
+    setAnimated(false);
+    setMouseTracking(false);
+    header()->setStretchLastSection(true);
+    connect(this, &QTreeView::expanded, this, [this](const QModelIndex& index) { expandedByUser(index, true); });
+    connect(this, &QTreeView::collapsed, this, [this](const QModelIndex& index) { expandedByUser(index, false); });
+}
+
+void ShellTreeWidget::expandedByUser(const QModelIndex& index, bool expanded)
+{
+    if (m_syncing)
+        return;
+    // Carried out once the view is done with its own handling: reading the folder resets the
+    // model, which the view must not see in the middle of an expansion.
+    const QPersistentModelIndex target(index);
+    QTimer::singleShot(0, this, [this, target, expanded] {
+        if (!target.isValid())
+            return;
+        TTreeNode* node = m_model->node(target);
+        if (expanded && !node->Expanded())
+            node->Expand(false);
+        else if (!expanded && node->Expanded())
+            node->Collapse(false);
+        syncExpanded();
+    });
+}
+
+void ShellTreeWidget::resetModel()
+{
+    vcl::TFlagGuard guard(m_syncing);
+    m_model->reset();
+    syncExpanded();
+    syncSelection();
+}
+
+void ShellTreeWidget::syncExpanded()
+{
+    vcl::TFlagGuard guard(m_syncing);
+    TTreeNode* root = m_tree.Items().GetFirstNode();
+    if (!root)
+        return;
+    // Only expanded branches are walked, and of their children only the ones that can open.
+    std::vector<TTreeNode*> pending{root};
+    while (!pending.empty()) {
+        TTreeNode* node = pending.back();
+        pending.pop_back();
+        const QModelIndex index = m_model->indexOf(node);
+        if (isExpanded(index) != node->Expanded())
+            setExpanded(index, node->Expanded());
+        if (!node->Expanded())
+            continue;
+        for (int i = 0; i < node->Count(); ++i) {
+            TTreeNode* child = node->Item(i);
+            if (child->Expanded())
+                pending.push_back(child);
+            else if (child->Count() > 0 && isExpanded(m_model->indexOf(child)))
+                setExpanded(m_model->indexOf(child), false);
+        }
+    }
+}
+
+void ShellTreeWidget::syncSelection()
+{
+    vcl::TFlagGuard guard(m_syncing);
+    QItemSelection selection;
+    for (int i = 0; i < m_tree.SelectionCount(); ++i) {
+        const QModelIndex index = m_model->indexOf(m_tree.Selections(i));
+        selection.select(index, index);
+    }
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    const QModelIndex current = m_model->indexOf(m_tree.Selected());
+    if (current.isValid()) {
+        selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+        scrollTo(current);
+    }
+}
+
+bool ShellTreeWidget::onBranchIndicator(const QModelIndex& index, const QPoint& point) const
+{
+    return index.isValid() && point.x() < visualRect(index).left();
+}
+
+void ShellTreeWidget::mousePressEvent(QMouseEvent* event)
+{
+    pressedWidget() = this;
+    const QPoint point = event->position().toPoint();
+    const QModelIndex index = indexAt(point);
+    const QPointer<ShellTreeWidget> alive(this);
+    QTreeView::mousePressEvent(event);
+    if (!alive)
+        return;
+    const vcl::TShiftState shift = shiftState(event->modifiers(), event->buttons());
+    if (event->button() == Qt::LeftButton && index.isValid() && !onBranchIndicator(index, point))
+        m_tree.ClickNode(m_model->node(index), shift);
+    if (alive)
+        m_tree.MouseDown(mouseButton(event->button()), shift, point.x(), point.y());
+}
+
+void ShellTreeWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint point = event->position().toPoint();
+    // The component may start a drag here, which runs until the drop.
+    m_tree.MouseMove(shiftState(event->modifiers(), event->buttons()), point.x(), point.y());
+}
+
+void ShellTreeWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint point = event->position().toPoint();
+    const QPointer<ShellTreeWidget> alive(this);
+    QTreeView::mouseReleaseEvent(event);
+    if (alive)
+        m_tree.MouseUp(mouseButton(event->button()), shiftState(event->modifiers(), event->buttons()), point.x(),
+                       point.y());
+}
+
+void ShellTreeWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QPointer<ShellTreeWidget> alive(this);
+    QTreeView::mouseDoubleClickEvent(event);
+    if (alive && event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid())
+        m_tree.DblClick();
+}
+
+void ShellTreeWidget::keyPressEvent(QKeyEvent* event)
+{
+    std::uint16_t key = virtualKey(event->key());
+    if (key != 0) {
+        const QPointer<ShellTreeWidget> alive(this);
+        m_tree.KeyDown(key, shiftState(event->modifiers()));
+        if (!alive)
+            return;
+        if (key == 0) {
+            event->accept();
+            return;
+        }
+    }
+    const QModelIndex before = currentIndex();
+    QTreeView::keyPressEvent(event);
+    const QModelIndex after = currentIndex();
+    // Moving through the tree with the keys selects, with Shift extending the selection.
+    if (after.isValid() && after != before) {
+        vcl::TShiftState shift;
+        if (event->modifiers() & Qt::ShiftModifier)
+            shift.Include(vcl::ssShift);
+        m_tree.ClickNode(m_model->node(after), shift);
+    }
+}
+
+void ShellTreeWidget::contextMenuEvent(QContextMenuEvent* event)
+{
+    const QModelIndex index = indexAt(event->pos());
+    if (!index.isValid())
+        return;
+    vcl::Application().Idle();
+    shellctrls::TShellContextMenu* items = m_tree.ContextPopup(m_model->node(index));
+    if (!items)
+        return;
+    QMenu menu(this);
+    for (int i = 0; i < items->Count(); ++i) {
+        const shellctrls::TShellMenuItem& item = items->Items(i);
+        if (item.IsSeparator()) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* action = menu.addAction(QString::fromStdString(item.Caption).remove(QLatin1Char('&')));
+        action->setData(item.ID);
+        action->setEnabled(item.IsEnabled());
+        if (item.Default) {
+            QFont font = action->font();
+            font.setBold(true);
+            action->setFont(font);
+        }
+    }
+    const QPointer<ShellTreeWidget> alive(this);
+    QAction* chosen = menu.exec(event->globalPos());
+    if (alive)
+        m_tree.ChooseContextCommand(chosen ? chosen->data().toInt() : 0);
+}
+
+} // namespace workbench

@@ -1,0 +1,50 @@
+#pragma once
+// The tree widget of a shell tree view: a QTreeView over the tree's model with uniform row
+// heights, whose input goes to the component: clicks select through the component (with the
+// Shift and Ctrl rules it keeps), mouse presses, moves and releases in client coordinates,
+// double clicks, keys with virtual-key codes, and the shell's context menu. Branches the user
+// opens or closes are opened or closed in the component, which reads a folder when first opened.
+#include <QTreeView>
+
+namespace shellctrls {
+class TShellTreeView;
+}
+
+namespace workbench {
+
+class ShellTreeModel;
+
+class ShellTreeWidget : public QTreeView {
+    Q_OBJECT
+
+public:
+    ShellTreeWidget(shellctrls::TShellTreeView& tree, QWidget* parent);
+
+    ShellTreeModel* shellModel() const { return m_model; }
+    // Puts the tree's expanded branches and selection on the view; the view's own signals are
+    // not turned back into the component meanwhile.
+    void syncExpanded();
+    void syncSelection();
+    void resetModel();
+
+    // Called when the widget is asked where the drag it starts comes from.
+    static ShellTreeWidget* lastPressed();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void expandedByUser(const QModelIndex& index, bool expanded);
+    bool onBranchIndicator(const QModelIndex& index, const QPoint& point) const;
+
+    shellctrls::TShellTreeView& m_tree;
+    ShellTreeModel* m_model;
+    bool m_syncing = false;
+};
+
+} // namespace workbench

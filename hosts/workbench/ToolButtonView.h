@@ -1,0 +1,28 @@
+#pragma once
+// The view of a tool button: a button showing the component's (or its action's) image from the
+// bar's image list, caption, hint, enabled, down and visible state; a click clicks the component
+// and the drop-down arrow pops up its menu. Separators are a thin line of the button's width.
+#include "ComponentView.h"
+
+namespace vcl {
+class TToolButton;
+}
+
+namespace workbench {
+
+class ToolButtonView : public ComponentView {
+public:
+    ToolButtonView(Renderer& renderer, vcl::TToolButton& button, QWidget* parent);
+
+    void changed(std::string_view property) override;
+    void imagesChanged() override;
+    QSize preferredSize() const override;
+
+private:
+    bool separator() const;
+    void apply();
+
+    vcl::TToolButton& m_button;
+};
+
+} // namespace workbench

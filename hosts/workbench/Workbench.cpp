@@ -1,0 +1,165 @@
+#include "Workbench.h"
+
+#include "DockManager.h"
+#include "EditorTabs.h"
+#include "IdleScheduler.h"
+#include "MainWindow.h"
+#include "NativeServices.h"
+#include "PackageLoader.h"
+#include "QtApplicationHost.h"
+#include "QtClipboard.h"
+#include "QtDialogService.h"
+#include "QtDragDrop.h"
+#include "Renderer.h"
+#include "WorkbenchIDE.h"
+#include "host/BorlandIDEServices.h"
+#include "platform/posix/TFileSystem.h"
+#include "platform/posix/TLauncher.h"
+#include "platform/posix/TRegistryHives.h"
+#include "platform/posix/TShellExecute.h"
+#include "platform/posix/TShellNamespace.h"
+#include "shellctrls/ShellClasses.h"
+#include "vcl/TApplication.h"
+#include "vcl/TClassRegistry.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace workbench {
+
+Workbench::Workbench(WorkbenchOptions options) : m_options(std::move(options)) {}
+
+Workbench::~Workbench()
+{
+    shutdown();
+    if (m_renderer)
+        removeServices();
+}
+
+EditorTabs& Workbench::tabs() const
+{
+    return m_window->tabs();
+}
+
+void Workbench::installServices()
+{
+    m_registry = std::make_unique<posix::TRegistryHives>();
+    m_launcher = std::make_unique<posix::TLauncher>();
+    m_shell = std::make_unique<posix::TShellExecute>();
+    m_files = std::make_unique<posix::TFileSystem>();
+    m_namespace = std::make_unique<posix::TShellNamespace>();
+    m_dragDrop = std::make_unique<QtDragDrop>();
+    host::TOSServices os;
+    os.Registry = m_registry.get();
+    os.Launcher = m_launcher.get();
+    os.Shell = m_shell.get();
+    os.Files = m_files.get();
+    os.Namespace = m_namespace.get();
+    os.DragDrop = m_dragDrop.get();
+    m_previousOS = host::SetOS(os);
+
+    m_renderer = std::make_unique<Renderer>();
+    m_host = std::make_unique<QtApplicationHost>(*m_renderer);
+    m_dialogs = std::make_unique<QtDialogService>();
+    m_clipboard = std::make_unique<QtClipboard>();
+    vcl::Application().SetHost(m_host.get());
+    vcl::Application().SetDialogs(m_dialogs.get());
+    vcl::Application().SetClipboard(m_clipboard.get());
+    vcl::Application().SetObserver(m_renderer.get());
+    // Forms of packages may name the shell controls.
+    shellctrls::RegisterShellClasses(vcl::ClassRegistry());
+}
+
+bool Workbench::start()
+{
+    if (m_started)
+        return true;
+    m_started = true;
+    installServices();
+
+    m_native = std::make_unique<NativeServices>();
+    m_window = std::make_unique<MainWindow>(*m_native, *m_renderer);
+    m_docks = std::make_unique<DockManager>(*m_window, *m_renderer);
+    m_host->setDockManager(m_docks.get());
+    m_ide = host::ComPtr<WorkbenchIDE>(new WorkbenchIDE(*m_native, *m_docks));
+    m_window->attach(*m_ide);
+    m_window->onClose = [this] {
+        if (!m_window->tabs().closeAll(true))
+            return false;
+        shutdown();
+        return true;
+    };
+    host::SetBorlandIDEServices(host::ComPtr<host::IInterface>(static_cast<host::IOTAServices*>(m_ide.Get())));
+    vcl::Application().AddIdleActionList(&m_native->actionList());
+    m_idle = std::make_unique<IdleScheduler>();
+
+    const bool loaded = loadPackage();
+    m_docks->restore();
+    for (const QString& path : std::as_const(m_options.paths))
+        m_window->openPath(path);
+    // A project opens its main source, as the IDE does.
+    if (m_ide->activeProject() && m_window->tabs().count() == 0)
+        m_window->tabs().openFile(m_ide->activeProject()->mainSource());
+    m_idle->runIdle();
+    return loaded;
+}
+
+bool Workbench::loadPackage()
+{
+    m_package = std::make_unique<PackageLoader>();
+    m_package->releaseWizards = [this] { m_ide->releaseWizards(); };
+    if (m_options.noPackage) {
+        m_window->setPackageStatus(tr("No package"));
+        return true;
+    }
+    const QString path = m_options.packagePath.isEmpty() ? PackageLoader::defaultPackagePath()
+                                                         : QFileInfo(m_options.packagePath).absoluteFilePath();
+    if (!m_package->load(path)) {
+        m_window->setPackageStatus(tr("Package not loaded"));
+        m_window->showStatus(m_package->error());
+        return false;
+    }
+    m_window->setPackageStatus(m_package->description().isEmpty() ? QFileInfo(path).fileName()
+                                                                   : m_package->description());
+    return true;
+}
+
+void Workbench::shutdown()
+{
+    if (!m_started)
+        return;
+    m_started = false;
+    m_docks->save();
+    m_idle.reset();
+    m_window->onClose = nullptr;
+    m_window->tabs().closeAll(false);
+    m_package->unload();
+    m_ide->setActiveProject(nullptr);
+    host::SetBorlandIDEServices(nullptr);
+}
+
+void Workbench::removeServices()
+{
+    vcl::Application().RemoveIdleActionList(&m_native->actionList());
+    m_docks.reset();
+    m_window.reset();
+    m_native.reset();
+    m_ide.Reset();
+    vcl::Application().SetObserver(nullptr);
+    vcl::Application().SetHost(nullptr);
+    vcl::Application().SetDialogs(nullptr);
+    vcl::Application().SetClipboard(nullptr);
+    m_clipboard.reset();
+    m_dialogs.reset();
+    m_host.reset();
+    m_renderer.reset();
+    host::SetOS(m_previousOS);
+    m_dragDrop.reset();
+    m_namespace.reset();
+    m_files.reset();
+    m_shell.reset();
+    m_launcher.reset();
+    m_registry.reset();
+}
+
+} // namespace workbench

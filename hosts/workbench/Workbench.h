@@ -1,0 +1,89 @@
+#pragma once
+// The workbench put together: it installs the host's services (the OS services, the
+// application host, dialogs, clipboard, the renderer as observer, BorlandIDEServices), builds the
+// main window, loads the package and restores the desktop; shutdown saves the desktop, closes
+// the files, unloads the package and takes the services down again, in that order.
+#include "WorkbenchOptions.h"
+#include "host/ComPtr.h"
+#include "host/TOSServices.h"
+
+#include <QObject>
+
+#include <memory>
+
+namespace posix {
+class TFileSystem;
+class TLauncher;
+class TRegistryHives;
+class TShellExecute;
+class TShellNamespace;
+} // namespace posix
+
+namespace workbench {
+
+class DockManager;
+class EditorTabs;
+class IdleScheduler;
+class MainWindow;
+class NativeServices;
+class PackageLoader;
+class QtApplicationHost;
+class QtClipboard;
+class QtDialogService;
+class QtDragDrop;
+class Renderer;
+class WorkbenchIDE;
+
+class Workbench : public QObject {
+    Q_OBJECT
+
+public:
+    explicit Workbench(WorkbenchOptions options);
+    ~Workbench() override;
+
+    // Everything up to the shown window; false when the package could not be loaded (the
+    // workbench runs on without it, the reason on the status bar).
+    bool start();
+    // Saves the desktop, closes the files and unloads the package; the window and the services
+    // stay until the workbench is destroyed.
+    void shutdown();
+    bool started() const { return m_started; }
+
+    MainWindow& window() const { return *m_window; }
+    EditorTabs& tabs() const;
+    WorkbenchIDE& ide() const { return *m_ide; }
+    Renderer& renderer() const { return *m_renderer; }
+    DockManager& docks() const { return *m_docks; }
+    PackageLoader& package() const { return *m_package; }
+    NativeServices& native() const { return *m_native; }
+    QtApplicationHost& applicationHost() const { return *m_host; }
+    const WorkbenchOptions& options() const { return m_options; }
+
+private:
+    void installServices();
+    void removeServices();
+    bool loadPackage();
+
+    WorkbenchOptions m_options;
+    bool m_started = false;
+    std::unique_ptr<posix::TRegistryHives> m_registry;
+    std::unique_ptr<posix::TLauncher> m_launcher;
+    std::unique_ptr<posix::TShellExecute> m_shell;
+    std::unique_ptr<posix::TFileSystem> m_files;
+    std::unique_ptr<posix::TShellNamespace> m_namespace;
+    std::unique_ptr<QtDragDrop> m_dragDrop;
+    host::TOSServices m_previousOS;
+
+    std::unique_ptr<NativeServices> m_native;
+    std::unique_ptr<Renderer> m_renderer;
+    std::unique_ptr<QtApplicationHost> m_host;
+    std::unique_ptr<QtDialogService> m_dialogs;
+    std::unique_ptr<QtClipboard> m_clipboard;
+    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<DockManager> m_docks;
+    host::ComPtr<WorkbenchIDE> m_ide;
+    std::unique_ptr<PackageLoader> m_package;
+    std::unique_ptr<IdleScheduler> m_idle;
+};
+
+} // namespace workbench
