@@ -3,7 +3,7 @@
 // main source, its personality (ProjectExtensions/Borland.Personality) and its files (the
 // DCCReference items). Adding a file writes a DCCReference item whose path is relative to the
 // project folder, with the backslash delimiters the format uses, and saves the file atomically.
-#include "NotifierList.h"
+#include "host/TNotifierList.h"
 #include "host/IOTAModule.h"
 #include "host/TInterfacedImpl.h"
 
@@ -24,8 +24,8 @@ public:
 
     int GetModuleFileCount() override { return 0; }
     host::ComPtr<host::IOTAEditor> GetModuleFileEditor(int) override { return nullptr; }
-    int AddNotifier(host::IOTANotifier* aNotifier) override { return m_notifiers.add(aNotifier); }
-    void RemoveNotifier(int aIndex) override { m_notifiers.remove(aIndex); }
+    int AddNotifier(host::IOTANotifier* aNotifier) override { return m_notifiers.Add(aNotifier); }
+    void RemoveNotifier(int aIndex) override { m_notifiers.Remove(aIndex); }
     std::string GetFileName() override { return m_fileName.toStdString(); }
     std::string GetPersonality() override { return m_personality.toStdString(); }
     // Adds the file unless the project holds it already; raises rtl::Exception when the project
@@ -54,7 +54,7 @@ private:
     QString m_fileName;
     QDomDocument m_document;
     QString m_personality;
-    NotifierList<host::IOTANotifier> m_notifiers;
+    host::TNotifierList<host::IOTANotifier> m_notifiers;
 };
 
 } // namespace workbench

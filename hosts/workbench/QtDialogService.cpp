@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QInputDialog>
 
+#include <cstdio>
+
 namespace workbench {
 
 namespace {
@@ -110,6 +112,8 @@ void QtDialogService::ShowMessage(const std::string& aText)
 
 void QtDialogService::ShowException(const std::string& aMessage)
 {
+    // Also on the error stream, where a run without a screen (or a test) can see it.
+    std::fprintf(stderr, "%s\n", aMessage.c_str());
     QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), QString::fromStdString(aMessage),
                     QMessageBox::Ok, dialogParent());
     box.setObjectName(QStringLiteral("ShowException"));

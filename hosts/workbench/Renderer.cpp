@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QTimer>
 
 namespace workbench {
 
@@ -196,10 +197,16 @@ void Renderer::focusChanged(QWidget* old, QWidget* now)
     FormView* to = now ? formViewContaining(now) : nullptr;
     if (from == to)
         return;
-    if (from)
-        from->form().Deactivate();
-    if (to && view(&to->form()) == to)
-        to->form().Activate();
+    // Told once the focus has settled: a focus change also happens while a form's widgets are
+    // being destroyed with the form, which must hear nothing then.
+    const vcl::TComponent* fromKey = from ? &from->form() : nullptr;
+    const vcl::TComponent* toKey = to ? &to->form() : nullptr;
+    QTimer::singleShot(0, this, [this, fromKey, toKey] {
+        if (auto* v = dynamic_cast<FormView*>(view(fromKey)))
+            v->form().Deactivate();
+        if (auto* v = dynamic_cast<FormView*>(view(toKey)))
+            v->form().Activate();
+    });
 }
 
 } // namespace workbench

@@ -12,7 +12,7 @@ class EditView : public host::TInterfacedImpl<host::IOTAEditView> {};
 void WorkbenchEditor::activateView()
 {
     host::ComPtr<host::IOTAEditView> view(new EditView);
-    m_notifiers.forEach([&](host::IOTANotifier& notifier) {
+    m_notifiers.ForEach([&](host::IOTANotifier& notifier) {
         host::ComPtr<host::IOTAEditorNotifier> editorNotifier;
         if (host::Supports(&notifier, editorNotifier))
             editorNotifier->ViewActivated(view.Get());
@@ -21,8 +21,8 @@ void WorkbenchEditor::activateView()
 
 void WorkbenchEditor::close()
 {
-    m_notifiers.forEach([](host::IOTANotifier& notifier) { notifier.Destroyed(); });
-    m_notifiers.clear();
+    m_notifiers.ForEach([](host::IOTANotifier& notifier) { notifier.Destroyed(); });
+    m_notifiers.Clear();
 }
 
 } // namespace workbench

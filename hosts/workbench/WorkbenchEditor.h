@@ -1,7 +1,7 @@
 #pragma once
 // The source editor of an open file as the package sees it: its file name and its notifiers.
 // The tab that shows the file tells it when one of its views becomes the current one.
-#include "NotifierList.h"
+#include "host/TNotifierList.h"
 #include "host/IOTAEditor.h"
 #include "host/TInterfacedImpl.h"
 
@@ -13,12 +13,12 @@ class WorkbenchEditor : public host::TInterfacedImpl<host::IOTASourceEditor> {
 public:
     explicit WorkbenchEditor(std::string fileName) : m_fileName(std::move(fileName)) {}
 
-    int AddNotifier(host::IOTANotifier* aNotifier) override { return m_notifiers.add(aNotifier); }
-    void RemoveNotifier(int aIndex) override { m_notifiers.remove(aIndex); }
+    int AddNotifier(host::IOTANotifier* aNotifier) override { return m_notifiers.Add(aNotifier); }
+    void RemoveNotifier(int aIndex) override { m_notifiers.Remove(aIndex); }
     std::string GetFileName() override { return m_fileName; }
 
     void setFileName(std::string fileName) { m_fileName = std::move(fileName); }
-    int notifierCount() const { return m_notifiers.count(); }
+    int notifierCount() const { return m_notifiers.Count(); }
     // The tab of this editor became current: ViewActivated on every editor notifier.
     void activateView();
     // The editor goes away: its notifiers hear Destroyed and are dropped.
@@ -26,7 +26,7 @@ public:
 
 private:
     std::string m_fileName;
-    NotifierList<host::IOTANotifier> m_notifiers;
+    host::TNotifierList<host::IOTANotifier> m_notifiers;
 };
 
 } // namespace workbench

@@ -96,7 +96,7 @@ void WorkbenchIDE::UnregisterFieldAddress(void* aAddress)
 
 void WorkbenchIDE::notify(host::TOTAFileNotification code, const std::string& fileName)
 {
-    m_ideNotifiers.forEach([&](host::IOTAIDENotifier& notifier) {
+    m_ideNotifiers.ForEach([&](host::IOTAIDENotifier& notifier) {
         bool cancel = false;
         notifier.FileNotification(code, fileName, cancel);
     });

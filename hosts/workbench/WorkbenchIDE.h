@@ -5,7 +5,7 @@
 // and closing files happens in the editor tabs, which tell this object; the desktop's work is
 // the dock manager's.
 #include "DprojProject.h"
-#include "NotifierList.h"
+#include "host/TNotifierList.h"
 #include "WorkbenchModule.h"
 #include "host/BorlandIDEServices.h"
 #include "host/INTADesktopServices.h"
@@ -33,8 +33,8 @@ public:
     ~WorkbenchIDE() override;
 
     // IOTAServices
-    int AddNotifier(host::IOTAIDENotifier* aNotifier) override { return m_ideNotifiers.add(aNotifier); }
-    void RemoveNotifier(int aIndex) override { m_ideNotifiers.remove(aIndex); }
+    int AddNotifier(host::IOTAIDENotifier* aNotifier) override { return m_ideNotifiers.Add(aNotifier); }
+    void RemoveNotifier(int aIndex) override { m_ideNotifiers.Remove(aIndex); }
     std::string GetProductIdentifier() override { return ProductName; }
     // IOTAModuleServices
     host::ComPtr<host::IOTAModule> FindModule(const std::string& aFileName) override;
@@ -42,8 +42,8 @@ public:
     // IOTAActionServices: opens the file in a tab; false when there is none to open.
     bool OpenFile(const std::string& aFileName) override;
     // IOTAWizardServices
-    int AddWizard(host::IOTAWizard* aWizard) override { return m_wizards.add(aWizard); }
-    void RemoveWizard(int aIndex) override { m_wizards.remove(aIndex); }
+    int AddWizard(host::IOTAWizard* aWizard) override { return m_wizards.Add(aWizard); }
+    void RemoveWizard(int aIndex) override { m_wizards.Remove(aIndex); }
     // INTAServices
     int AddMasked(vcl::TBitmap* aBitmap, std::int32_t aMaskColor) override;
     vcl::TActionList* GetActionList() override;
@@ -73,10 +73,10 @@ public:
     void setActiveProject(host::ComPtr<DprojProject> project);
     DprojProject* activeProject() const { return m_project.Get(); }
 
-    int ideNotifierCount() const { return m_ideNotifiers.count(); }
-    int wizardCount() const { return m_wizards.count(); }
+    int ideNotifierCount() const { return m_ideNotifiers.Count(); }
+    int wizardCount() const { return m_wizards.Count(); }
     // Releases every wizard, as the IDE does before it unloads a package.
-    void releaseWizards() { m_wizards.clear(); }
+    void releaseWizards() { m_wizards.Clear(); }
 
 private:
     void notify(host::TOTAFileNotification code, const std::string& fileName);
@@ -84,8 +84,8 @@ private:
 
     NativeServices& m_native;
     DockManager& m_desktop;
-    NotifierList<host::IOTAIDENotifier> m_ideNotifiers;
-    NotifierList<host::IOTAWizard> m_wizards;
+    host::TNotifierList<host::IOTAIDENotifier> m_ideNotifiers;
+    host::TNotifierList<host::IOTAWizard> m_wizards;
     std::vector<host::ComPtr<WorkbenchModule>> m_modules;
     host::ComPtr<DprojProject> m_project;
 };

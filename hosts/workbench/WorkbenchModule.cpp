@@ -21,7 +21,7 @@ void WorkbenchModule::rename(const std::string& newName)
     m_fileName = newName;
     if (m_editor)
         m_editor->setFileName(newName);
-    m_notifiers.forEach([&](host::IOTANotifier& notifier) {
+    m_notifiers.ForEach([&](host::IOTANotifier& notifier) {
         host::ComPtr<host::IOTAModuleNotifier> moduleNotifier;
         if (host::Supports(&notifier, moduleNotifier))
             moduleNotifier->ModuleRenamed(newName);
@@ -32,8 +32,8 @@ void WorkbenchModule::close()
 {
     if (m_editor)
         m_editor->close();
-    m_notifiers.forEach([](host::IOTANotifier& notifier) { notifier.Destroyed(); });
-    m_notifiers.clear();
+    m_notifiers.ForEach([](host::IOTANotifier& notifier) { notifier.Destroyed(); });
+    m_notifiers.Clear();
     m_editor.Reset();
 }
 

@@ -1,0 +1,67 @@
+#include "WorkbenchFixture.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+namespace workbench::test {
+
+WorkbenchFixture::WorkbenchFixture()
+{
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+    qputenv("KAVRIN_HKCU_FILE", QFile::encodeName(m_config.path() + QStringLiteral("/HKCU.reg")));
+    qputenv("KAVRIN_HKLM_FILE", QFile::encodeName(m_config.path() + QStringLiteral("/HKLM.reg")));
+    qputenv("KAVRIN_TEST_PACKAGE_LOG", QFile::encodeName(packageLog()));
+    qputenv("KAVRIN_TEST_ROOT", QFile::encodeName(m_files.path()));
+}
+
+WorkbenchFixture::~WorkbenchFixture()
+{
+    stop();
+}
+
+Workbench& WorkbenchFixture::start(const QString& package, const QStringList& paths)
+{
+    WorkbenchOptions options;
+    options.packagePath = package.isEmpty() ? QStringLiteral(KAVRIN_WORKBENCH_PACKAGE) : package;
+    options.paths = paths;
+    m_bench = std::make_unique<Workbench>(options);
+    m_bench->start();
+    return *m_bench;
+}
+
+void WorkbenchFixture::stop()
+{
+    if (!m_bench)
+        return;
+    m_bench->shutdown();
+    m_bench.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QString WorkbenchFixture::writeFile(const QString& relative, const QByteArray& text) const
+{
+    const QString path = m_files.path() + QLatin1Char('/') + relative;
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(text);
+    return path;
+}
+
+QString WorkbenchFixture::packageLog() const
+{
+    return m_config.path() + QStringLiteral("/package.log");
+}
+
+void WorkbenchFixture::wait(int milliseconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+} // namespace workbench::test

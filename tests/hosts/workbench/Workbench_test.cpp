@@ -1,0 +1,309 @@
+// The workbench with a package loaded, driven as a user drives it: the package's window docked
+// and rendered, clicks, typing, the tree's mouse input, tabs and their notifications, the
+// desktop saved and restored, and the package's unloading at exit.
+#include "DockManager.h"
+#include "EditorTabs.h"
+#include "MainWindow.h"
+#include "PackageLoader.h"
+#include "Renderer.h"
+#include "ShellTreeModel.h"
+#include "ShellTreeWidget.h"
+#include "WorkbenchFixture.h"
+#include "WorkbenchIDE.h"
+#include "host/IOTAEditorNotifier.h"
+#include "host/TNotifierObject.h"
+#include "shellctrls/TShellTreeView.h"
+#include "vcl/TAction.h"
+#include "vcl/TApplication.h"
+#include "vcl/TEdit.h"
+#include "vcl/TToolBar.h"
+#include "vcl/TToolButton.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDockWidget>
+#include <QFile>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace workbench::test {
+namespace {
+
+// The package's registered dockable form, found as the desktop finds it.
+host::TDockableForm* PackageForm(Workbench& bench)
+{
+    if (bench.docks().formClasses().isEmpty())
+        return nullptr;
+    const std::string name = bench.docks().formClasses().front().name.toStdString();
+    for (int i = 0; i < vcl::Application().FormCount(); ++i)
+        if (vcl::Application().Forms(i)->Name() == name)
+            return dynamic_cast<host::TDockableForm*>(vcl::Application().Forms(i));
+    return nullptr;
+}
+
+template <class T>
+T* FindComponent(vcl::TComponent& owner)
+{
+    for (int i = 0; i < owner.ComponentCount(); ++i)
+        if (auto* c = dynamic_cast<T*>(owner.Components(i)))
+            return c;
+    return nullptr;
+}
+
+QDockWidget* DockOf(Workbench& bench, const host::TDockableForm& form)
+{
+    return bench.docks().dockWidget(QString::fromStdString(form.DeskSection().empty() ? form.Name() : form.DeskSection()));
+}
+
+class WorkbenchTest : public testing::Test {
+protected:
+    WorkbenchFixture fixture;
+};
+
+// The package's window is docked on the left, its tool bar shows the bar's controls in order
+// and its tree is filled from the shell.
+TEST_F(WorkbenchTest, PackageWindowIsDockedAndRenderedFromItsDescription)
+{
+    fixture.writeFile(QStringLiteral("a.pas"));
+    fixture.writeFile(QStringLiteral("sub/b.pas"));
+    Workbench& bench = fixture.start();
+    ASSERT_TRUE(bench.package().loaded()) << bench.package().error().toStdString();
+    host::TDockableForm* form = PackageForm(bench);
+    ASSERT_NE(form, nullptr);
+    QDockWidget* dock = DockOf(bench, *form);
+    ASSERT_NE(dock, nullptr);
+    EXPECT_EQ(bench.window().dockWidgetArea(dock), Qt::LeftDockWidgetArea);
+    EXPECT_FALSE(dock->isHidden());
+    EXPECT_NE(form->Parent(), nullptr);
+    EXPECT_FALSE(form->GetFloating());
+
+    auto* bar = FindComponent<vcl::TToolBar>(*form);
+    ASSERT_NE(bar, nullptr);
+    auto* toolBar = dock->findChild<QToolBar*>(QString::fromStdString(bar->Name()));
+    ASSERT_NE(toolBar, nullptr);
+    QStringList rendered;
+    for (QAction* action : toolBar->actions())
+        rendered << action->objectName();
+    QStringList described;
+    for (int i = 0; i < bar->ControlCount(); ++i)
+        described << QString::fromStdString(bar->Controls(i)->Name());
+    EXPECT_EQ(rendered, described);
+
+    auto* tree = FindComponent<shellctrls::TShellTreeView>(*form);
+    ASSERT_NE(tree, nullptr);
+    auto* treeWidget = dock->findChild<ShellTreeWidget*>(QString::fromStdString(tree->Name()));
+    ASSERT_NE(treeWidget, nullptr);
+    ShellTreeModel* model = treeWidget->shellModel();
+    ASSERT_EQ(model->rowCount(), 1);
+    const QModelIndex root = model->index(0, 0);
+    EXPECT_GT(model->rowCount(root), 0);
+    EXPECT_EQ(model->rowCount(root), tree->Items().GetFirstNode()->Count());
+    EXPECT_TRUE(treeWidget->isExpanded(root));
+}
+
+// A click on a rendered tool button runs the action it is bound to.
+TEST_F(WorkbenchTest, ToolButtonClickRunsItsAction)
+{
+    Workbench& bench = fixture.start();
+    host::TDockableForm* form = PackageForm(bench);
+    ASSERT_NE(form, nullptr);
+    vcl::TToolButton* button = nullptr;
+    for (int i = 0; i < form->ComponentCount() && !button; ++i)
+        if (auto* b = dynamic_cast<vcl::TToolButton*>(form->Components(i)))
+            if (b->Action() && b->Style() == vcl::tbsButton && b->Enabled() && b->Visible() && !b->OnClick)
+                button = b;
+    ASSERT_NE(button, nullptr);
+    int runs = 0;
+    button->Action()->OnExecute = [&](vcl::TObject*) { ++runs; };
+    auto* widget = DockOf(bench, *form)->findChild<QToolButton*>(QString::fromStdString(button->Name()));
+    ASSERT_NE(widget, nullptr);
+    QTest::mouseClick(widget, Qt::LeftButton);
+    EXPECT_EQ(runs, 1);
+}
+
+// Typing in a rendered edit sets the component's text and raises its events, keys with their
+// virtual-key codes.
+TEST_F(WorkbenchTest, TypingInTheEditReachesTheComponent)
+{
+    Workbench& bench = fixture.start();
+    host::TDockableForm* form = PackageForm(bench);
+    ASSERT_NE(form, nullptr);
+    auto* edit = FindComponent<vcl::TEdit>(*form);
+    ASSERT_NE(edit, nullptr);
+    std::vector<std::uint16_t> keys;
+    int changes = 0;
+    edit->OnKeyDown = [&](vcl::TObject*, std::uint16_t& key, vcl::TShiftState) { keys.push_back(key); };
+    edit->OnChange = [&](vcl::TObject*) { ++changes; };
+    auto* line = DockOf(bench, *form)->findChild<QLineEdit*>(QString::fromStdString(edit->Name()));
+    ASSERT_NE(line, nullptr);
+    QTest::keyClicks(line, QStringLiteral("ab"));
+    EXPECT_EQ(edit->Text(), "ab");
+    EXPECT_EQ(changes, 2);
+    QTest::keyClick(line, Qt::Key_Return);
+    EXPECT_EQ(keys, (std::vector<std::uint16_t>{'A', 'B', vcl::VK_RETURN}));
+    // Text set in code shows in the box.
+    edit->SetText("xyz");
+    EXPECT_EQ(line->text(), QStringLiteral("xyz"));
+}
+
+// Presses on the tree select through the component and reach it in the tree's client
+// coordinates; a double click raises its event.
+TEST_F(WorkbenchTest, TreeMouseInputReachesTheComponent)
+{
+    fixture.writeFile(QStringLiteral("a.pas"));
+    Workbench& bench = fixture.start();
+    host::TDockableForm* form = PackageForm(bench);
+    ASSERT_NE(form, nullptr);
+    auto* tree = FindComponent<shellctrls::TShellTreeView>(*form);
+    ASSERT_NE(tree, nullptr);
+    auto* widget = DockOf(bench, *form)->findChild<ShellTreeWidget*>(QString::fromStdString(tree->Name()));
+    ASSERT_NE(widget, nullptr);
+    bench.window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bench.window()));
+    std::vector<std::tuple<vcl::TMouseButton, int, int>> presses;
+    int doubleClicks = 0;
+    tree->OnMouseDown = [&](vcl::TObject*, vcl::TMouseButton b, vcl::TShiftState, int x, int y) {
+        presses.emplace_back(b, x, y);
+    };
+    tree->OnDblClick = [&](vcl::TObject*) { ++doubleClicks; };
+    const QModelIndex first = widget->shellModel()->index(0, 0, widget->shellModel()->index(0, 0));
+    ASSERT_TRUE(first.isValid());
+    const QPoint point = widget->visualRect(first).center();
+    QTest::mousePress(widget->viewport(), Qt::LeftButton, {}, point);
+    QTest::mouseRelease(widget->viewport(), Qt::LeftButton, {}, point);
+    ASSERT_EQ(presses.size(), 1u);
+    EXPECT_EQ(presses[0], std::make_tuple(vcl::mbLeft, point.x(), point.y()));
+    EXPECT_EQ(tree->Selected(), widget->shellModel()->node(first));
+    EXPECT_TRUE(widget->selectionModel()->isSelected(first));
+    QTest::mouseDClick(widget->viewport(), Qt::LeftButton, {}, point);
+    EXPECT_EQ(doubleClicks, 1);
+}
+
+// Records what the IDE tells: file notifications and activated views, by file name.
+class RecordingNotifier : public host::TNotifierObject<host::IOTAIDENotifier, host::IOTAEditorNotifier> {
+public:
+    RecordingNotifier(WorkbenchIDE& ide, std::vector<std::string>& events) : FIde(ide), FEvents(events) {}
+
+    void FileNotification(host::TOTAFileNotification aCode, const std::string& aFileName, bool&) override
+    {
+        FEvents.push_back(std::to_string(static_cast<int>(aCode)) + " " + Name(aFileName));
+        if (aCode != host::TOTAFileNotification::ofnFileOpened)
+            return;
+        // As a package does: listen to the new file's editor.
+        host::ComPtr<host::IOTAModule> module = FIde.FindModule(aFileName);
+        ASSERT_TRUE(module);
+        ASSERT_EQ(module->GetModuleFileCount(), 1);
+        host::ComPtr<host::IOTAEditor> editor = module->GetModuleFileEditor(0);
+        ASSERT_TRUE(host::Supports<host::IOTASourceEditor>(editor.Get()));
+        FFileOfView = aFileName;
+        editor->AddNotifier(static_cast<host::IOTAEditorNotifier*>(new RecordingNotifier(FIde, FEvents, aFileName)));
+    }
+    void BeforeCompile(host::IOTAProject*, bool&) override {}
+    void AfterCompile(bool) override {}
+    void ViewNotification(host::IOTAEditView*, host::TOperation) override {}
+    void ViewActivated(host::IOTAEditView*) override { FEvents.push_back("view " + Name(FFileOfView)); }
+
+private:
+    RecordingNotifier(WorkbenchIDE& ide, std::vector<std::string>& events, std::string file)
+        : FIde(ide), FEvents(events), FFileOfView(std::move(file))
+    {
+    }
+    static std::string Name(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
+
+    WorkbenchIDE& FIde;
+    std::vector<std::string>& FEvents;
+    std::string FFileOfView;
+};
+
+// Opening a file raises notification 1 and activates its view; closing a tab raises 2, and the
+// tab that becomes current activates its view; the IDE's OpenFile opens a tab as the user does.
+TEST_F(WorkbenchTest, OpeningAndClosingTabsRaiseTheNotifications)
+{
+    const QString a = fixture.writeFile(QStringLiteral("a.pas"));
+    const QString b = fixture.writeFile(QStringLiteral("b.pas"));
+    Workbench& bench = fixture.start();
+    std::vector<std::string> events;
+    const int index = bench.ide().AddNotifier(new RecordingNotifier(bench.ide(), events));
+    ASSERT_TRUE(bench.tabs().openFile(a));
+    ASSERT_TRUE(bench.ide().OpenFile(b.toStdString()));
+    EXPECT_EQ(bench.tabs().count(), 2);
+    ASSERT_TRUE(bench.tabs().closeTab(bench.tabs().indexOf(b)));
+    EXPECT_EQ(events, (std::vector<std::string>{"1 a.pas", "view a.pas", "1 b.pas", "view b.pas", "2 b.pas",
+                                                "view a.pas"}));
+    EXPECT_EQ(bench.ide().openFiles(), std::vector<std::string>{a.toStdString()});
+    EXPECT_FALSE(bench.ide().OpenFile((fixture.files() + QStringLiteral("/missing.pas")).toStdString()));
+    bench.ide().RemoveNotifier(index);
+}
+
+// At exit the IDE releases the package's wizard, then the units shut down, then the module is
+// unloaded; nothing of the package stays behind.
+TEST_F(WorkbenchTest, ExitReleasesTheWizardThenShutsThePackageDown)
+{
+    Workbench& bench = fixture.start(QStringLiteral(KAVRIN_TEST_PACKAGE));
+    ASSERT_TRUE(bench.package().loaded()) << bench.package().error().toStdString();
+    EXPECT_EQ(bench.ide().wizardCount(), 1);
+    EXPECT_EQ(bench.docks().fieldAddressCount(), 1);
+    bench.shutdown();
+    EXPECT_FALSE(bench.package().loaded());
+    EXPECT_EQ(bench.docks().fieldAddressCount(), 0);
+    EXPECT_EQ(vcl::Application().FormCount(), 0);
+    QFile log(fixture.packageLog());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+              (QStringList{"initialize", "register", "wizard created", "wizard destroyed", "finalize"}));
+}
+
+// The package the workbench runs leaves cleanly: its forms and their views are gone.
+TEST_F(WorkbenchTest, ExitUnloadsThePackageCleanly)
+{
+    Workbench& bench = fixture.start();
+    ASSERT_TRUE(bench.package().loaded()) << bench.package().error().toStdString();
+    WorkbenchFixture::wait(300); // past the package's start-up timer
+    bench.shutdown();
+    EXPECT_FALSE(bench.package().loaded());
+    EXPECT_EQ(bench.ide().wizardCount(), 0);
+    EXPECT_EQ(vcl::Application().FormCount(), 0);
+    EXPECT_EQ(bench.renderer().viewCount(), 0);
+}
+
+// A dock's place and visibility are saved under its desk section on exit and restored at the
+// next start.
+TEST_F(WorkbenchTest, DesktopIsSavedAndRestored)
+{
+    QString section;
+    {
+        Workbench& bench = fixture.start();
+        host::TDockableForm* form = PackageForm(bench);
+        ASSERT_NE(form, nullptr);
+        QDockWidget* dock = DockOf(bench, *form);
+        ASSERT_NE(dock, nullptr);
+        section = dock->objectName();
+        bench.window().addDockWidget(Qt::RightDockWidgetArea, dock);
+        form->Hide();
+        EXPECT_TRUE(dock->isHidden());
+        fixture.stop();
+    }
+    QSettings saved(DockManager::settingsFile(), QSettings::IniFormat);
+    saved.beginGroup(section);
+    EXPECT_EQ(saved.value(QStringLiteral("Area")).toString(), QStringLiteral("right"));
+    EXPECT_FALSE(saved.value(QStringLiteral("Visible")).toBool());
+
+    Workbench& bench = fixture.start();
+    host::TDockableForm* form = PackageForm(bench);
+    ASSERT_NE(form, nullptr);
+    QDockWidget* dock = DockOf(bench, *form);
+    ASSERT_NE(dock, nullptr);
+    EXPECT_EQ(bench.window().dockWidgetArea(dock), Qt::RightDockWidgetArea);
+    EXPECT_TRUE(dock->isHidden());
+    EXPECT_FALSE(form->Visible());
+    // Showing it again docks it where it was.
+    form->Show();
+    EXPECT_FALSE(dock->isHidden());
+}
+
+} // namespace
+} // namespace workbench::test
