@@ -35,7 +35,7 @@ MainWindow::MainWindow(NativeServices& native, Renderer& renderer) : m_native(na
     resize(1200, 760);
     m_fileLabel = new QLabel(this);
     m_packageLabel = new QLabel(this);
-    statusBar()->addWidget(m_fileLabel, 1);
+    statusBar()->addPermanentWidget(m_fileLabel);
     statusBar()->addPermanentWidget(m_packageLabel);
 }
 
