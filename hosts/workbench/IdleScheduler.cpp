@@ -10,6 +10,7 @@ namespace workbench {
 IdleScheduler::IdleScheduler(QObject* parent) : QObject(parent)
 {
     m_catchUp.setSingleShot(true);
+    m_catchUp.setTimerType(Qt::PreciseTimer);
     connect(&m_catchUp, &QTimer::timeout, this, &IdleScheduler::runIdle);
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(QThread::currentThread()))
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &IdleScheduler::aboutToBlock);

@@ -1,0 +1,44 @@
+// The idle step runs when the event loop goes idle, at most every 100 milliseconds, and once
+// more after a burst of activity has ended.
+#include "IdleScheduler.h"
+#include "WorkbenchFixture.h"
+#include "vcl/TAction.h"
+#include "vcl/TActionList.h"
+#include "vcl/TApplication.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+namespace workbench::test {
+namespace {
+
+// A loop kept busy for half a second updates the host's actions a few times, never more
+// often than every 100 ms, and the last activity is followed by an update.
+TEST(IdleSchedulerTest, UpdatesActionsAtMostEveryHundredMilliseconds)
+{
+    vcl::TActionList list(nullptr);
+    vcl::TAction action(nullptr);
+    action.SetActionList(&list);
+    std::vector<qint64> updates;
+    QElapsedTimer clock;
+    clock.start();
+    action.OnUpdate = [&](vcl::TObject*) { updates.push_back(clock.elapsed()); };
+    vcl::Application().AddIdleActionList(&list);
+    IdleScheduler scheduler;
+    QTimer busy;
+    busy.start(5);
+    WorkbenchFixture::wait(500);
+    busy.stop();
+    WorkbenchFixture::wait(250);
+    vcl::Application().RemoveIdleActionList(&list);
+    ASSERT_GE(updates.size(), 3u);
+    EXPECT_LE(updates.size(), 9u);
+    for (std::size_t i = 1; i < updates.size(); ++i)
+        EXPECT_GE(updates[i] - updates[i - 1], IdleScheduler::IntervalMs - 5) << i;
+    EXPECT_GE(updates.back(), 500);
+}
+
+} // namespace
+} // namespace workbench::test
