@@ -32,6 +32,8 @@ void TSimDesktop::RegisterFieldAddress(const std::string& aName, void* aAddress)
 
 void TSimDesktop::UnregisterFieldAddress(void* aAddress)
 {
+    if (OnUnregisterFieldAddress)
+        OnUnregisterFieldAddress(aAddress);
     std::erase_if(FFieldAddresses, [&](const TFieldAddress& f) { return f.Address == aAddress; });
 }
 

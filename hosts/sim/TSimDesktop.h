@@ -4,6 +4,7 @@
 #include "host/TDockableForm.h"
 #include "vcl/TWinControl.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,8 @@ public:
     void Float(host::TDockableForm& aForm);
     // Whether the host offers the field-address hooks (on by default).
     bool OffersFieldAddresses = true;
+    // Called as an address is withdrawn, for tests that look at the variable then.
+    std::function<void(void* aAddress)> OnUnregisterFieldAddress;
 
     const std::vector<TDesktopClass>& Classes() const { return FClasses; }
     // The addresses registered now, in order of registration.

@@ -19,7 +19,9 @@ public:
     using Base = IInterface;
     static constexpr GUID IID = MakeGUID("{4C7E2A1D-6B0F-4E39-A2C5-9E1D3B7F0A64}");
 
-    // Registering a class and name already registered replaces the entry; it is harmless.
+    // Registering a class and name already registered replaces the entry; it is harmless. The
+    // class refers to code in the package module: a host copies what it keeps (the names) and
+    // must not call it once the package is shut down.
     virtual void RegisterDesktopFormClass(const TDockableFormClass& aClass, const std::string& aName,
                                           const std::string& aSectionName) = 0;
     virtual void FocusWindow(vcl::TWinControl& aWindow) = 0;

@@ -51,14 +51,12 @@ void ShowDockableForm(TBaseDockableForm* aForm)
     }
 }
 
-void FreeDockableForm(void* aFormVarAddress, std::unique_ptr<TBaseDockableForm>& aForm)
+void WithdrawDockableForm(void* aFormVarAddress, TBaseDockableForm& aForm)
 {
-    if (!aForm)
-        return;
+    aForm.Hide();
     host::ComPtr<host::INTADesktopFieldAddresses> addresses;
     if (host::GetService(addresses))
         addresses->UnregisterFieldAddress(aFormVarAddress);
-    aForm.reset();
 }
 
 } // namespace BaseDockForm

@@ -48,16 +48,19 @@ void CreateDockableForm(std::unique_ptr<T>& aFormVar, const TBaseDockableFormCla
 // Floating: shown as an ordinary window. Docked: shown in its dock site and focused.
 void ShowDockableForm(TBaseDockableForm* aForm);
 
-// Withdraws the variable's address from the desktop, frees the form, empties the variable.
-void FreeDockableForm(void* aFormVarAddress, std::unique_ptr<TBaseDockableForm>& aForm);
+// Before a form is freed: hides it while it is still whole (so the host sees the dockable form
+// go, not a half-destroyed one) and withdraws the variable's address while the variable still
+// holds it.
+void WithdrawDockableForm(void* aFormVarAddress, TBaseDockableForm& aForm);
 
+// Withdraws the variable's address from the desktop, frees the form, empties the variable.
 template <class T>
 void FreeDockableForm(std::unique_ptr<T>& aFormVar)
 {
     if (!aFormVar)
         return;
-    std::unique_ptr<TBaseDockableForm> form(aFormVar.release());
-    FreeDockableForm(&aFormVar, form);
+    WithdrawDockableForm(&aFormVar, *aFormVar);
+    aFormVar.reset();
 }
 
 } // namespace BaseDockForm

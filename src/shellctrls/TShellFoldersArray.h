@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 namespace shellctrls {
@@ -19,7 +20,13 @@ public:
 
     std::size_t Length() const { return FItems ? FItems->size() : 0; }
     bool Empty() const { return Length() == 0; }
-    TShellFolder* operator[](std::size_t aIndex) const { return FItems->at(aIndex).get(); }
+    // Raises std::out_of_range for an index past the end, also of an empty array.
+    TShellFolder* operator[](std::size_t aIndex) const
+    {
+        if (!FItems)
+            throw std::out_of_range("TShellFoldersArray index out of range");
+        return FItems->at(aIndex).get();
+    }
     void Assign(TItems aItems)
     {
         FItems = aItems.empty() ? nullptr : std::make_shared<const TItems>(std::move(aItems));

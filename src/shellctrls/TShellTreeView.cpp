@@ -476,12 +476,14 @@ void TShellTreeView::ChooseContextCommand(int aID)
     const TShellMenuItem* item = pending->Menu.FindCommand(aID);
     if (!item || !item->IsEnabled())
         return;
+    // A copy: the handler may insert into the menu, which moves its items.
+    const std::string verb = item->Verb;
     bool handled = false;
-    vcl::RaiseEvent(OnContextMenuCommand, &pending->Menu, aID - 1, item->Verb, pending->Folder.get(),
+    vcl::RaiseEvent(OnContextMenuCommand, &pending->Menu, aID - 1, verb, pending->Folder.get(),
                     pending->FoldersArray, handled);
-    if (!handled && !item->Verb.empty())
+    if (!handled && !verb.empty())
         if (host::IShellNamespace* shell = host::OS().Namespace)
-            shell->InvokeCommand(pending->Items, item->Verb);
+            shell->InvokeCommand(pending->Items, verb);
 }
 
 // Mouse

@@ -86,8 +86,10 @@ void TAction::SetActionList(TActionList* aList)
 
 bool TAction::Execute()
 {
+    const auto alive = FLiveness.Token();
     Update();
-    if (!FEnabled)
+    // An update handler may have freed the action (or what owns it).
+    if (!*alive || !FEnabled)
         return false;
     return TBasicAction::Execute();
 }

@@ -17,7 +17,7 @@ namespace {
 
 TMemoryClipboard& MemoryClipboard()
 {
-    static TMemoryClipboard clipboard;
+    static TMemoryClipboard& clipboard = *new TMemoryClipboard; // never destroyed, as Application
     return clipboard;
 }
 
@@ -147,7 +147,9 @@ void TApplication::ProcessMessages()
 
 TApplication& Application()
 {
-    static TApplication application;
+    // Never destroyed: forms and timers that outlive the program's static objects (a package
+    // that was not shut down) still find it at exit.
+    static TApplication& application = *new TApplication;
     return application;
 }
 

@@ -30,11 +30,12 @@ void TButton::Click()
 {
     if (!Enabled())
         return;
+    // The form's result comes first, so that OnClick can take it back (and may even free the
+    // form); nothing of the button is touched after the handler.
+    if (FModalResult != mrNone)
+        if (TCustomForm* form = GetParentForm(this))
+            form->SetModalResult(FModalResult);
     RaiseEvent(OnClick, this);
-    if (FModalResult == mrNone)
-        return;
-    if (TCustomForm* form = GetParentForm(this))
-        form->SetModalResult(FModalResult);
 }
 
 } // namespace vcl

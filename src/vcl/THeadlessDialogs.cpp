@@ -61,7 +61,7 @@ THeadlessDialogs::TAnswerer THeadlessDialogs::SetAnswerer(TAnswerer aAnswerer)
 
 THeadlessDialogs& HeadlessDialogs()
 {
-    static THeadlessDialogs dialogs;
+    static THeadlessDialogs& dialogs = *new THeadlessDialogs; // never destroyed, as Application
     return dialogs;
 }
 

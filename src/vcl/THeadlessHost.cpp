@@ -84,7 +84,7 @@ void THeadlessHost::AdvanceTimers(std::uint64_t aMilliseconds)
 
 THeadlessHost& HeadlessHost()
 {
-    static THeadlessHost host;
+    static THeadlessHost& host = *new THeadlessHost; // never destroyed, as Application
     return host;
 }
 

@@ -9,7 +9,7 @@ namespace vcl {
 TTimer::~TTimer()
 {
     if (FActive)
-        Application().Host().StopTimer(*this);
+        FHost->StopTimer(*this);
 }
 
 void TTimer::SetEnabled(bool aValue)
@@ -35,12 +35,15 @@ void TTimer::UpdateTimer(bool aRestart)
     const bool wanted = FEnabled && FInterval > 0 && static_cast<bool>(FOnTimer);
     if (wanted == FActive && !(wanted && aRestart))
         return;
-    IApplicationHost& host = Application().Host();
+    // A running timer is stopped on the host it was started on, which need not be the one
+    // installed now.
     if (FActive)
-        host.StopTimer(*this);
+        FHost->StopTimer(*this);
     FActive = wanted;
-    if (FActive)
-        host.StartTimer(*this);
+    if (FActive) {
+        FHost = &Application().Host();
+        FHost->StartTimer(*this);
+    }
 }
 
 void TTimer::Tick()

@@ -8,6 +8,8 @@
 
 namespace vcl {
 
+class IApplicationHost;
+
 class TTimer : public TComponent {
 public:
     VCL_CLASS_NAME(TTimer)
@@ -35,6 +37,8 @@ private:
     unsigned FInterval = 1000;
     TNotifyEvent FOnTimer;
     bool FActive = false;
+    // The host the timer was started on, while it is active.
+    IApplicationHost* FHost = nullptr;
 };
 
 } // namespace vcl

@@ -67,7 +67,15 @@ TEST_F(BaseDockFormTest, CreateRegistersAndFreeWithdraws)
     ASSERT_EQ(desktop.FieldAddresses().size(), 1u);
     EXPECT_EQ(desktop.FieldAddresses()[0].Address, &Form);
 
+    bool heldWhenWithdrawn = false;
+    desktop.OnUnregisterFieldAddress = [&](void* aAddress) {
+        auto& variable = *static_cast<std::unique_ptr<TTestDockForm>*>(aAddress);
+        heldWhenWithdrawn = variable != nullptr && !variable->Visible();
+    };
+    Form->Show();
     BaseDockForm::FreeDockableForm(Form);
+    desktop.OnUnregisterFieldAddress = nullptr;
+    EXPECT_TRUE(heldWhenWithdrawn) << "the address goes while the variable still holds the hidden form";
     EXPECT_FALSE(Form);
     EXPECT_TRUE(desktop.FieldAddresses().empty());
     BaseDockForm::FreeDockableForm(Form); // nothing to free: nothing happens

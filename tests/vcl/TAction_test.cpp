@@ -51,6 +51,17 @@ TEST(TAction, ExecuteUpdatesFirstAndRunsOnlyWhenEnabled)
     EXPECT_FALSE(bare.Update());
 }
 
+// An update handler that frees its action ends Execute there, without running anything more.
+TEST(TAction, ExecuteSurvivesAnUpdateThatFreesTheAction)
+{
+    auto* action = new TAction(nullptr);
+    bool executed = false;
+    action->OnUpdate = [&](TObject*) { delete action; };
+    action->OnExecute = [&](TObject*) { executed = true; };
+    EXPECT_FALSE(action->Execute());
+    EXPECT_FALSE(executed);
+}
+
 struct TSetterCase {
     const char* Property;
     std::function<void(TAction&)> Set;

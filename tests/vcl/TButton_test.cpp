@@ -11,7 +11,7 @@ namespace {
 
 using namespace vcl;
 
-// A click runs OnClick, then a non-zero modal result becomes the result of the button's form.
+// A click gives a non-zero modal result to the button's form, then runs OnClick, which may take it back.
 TEST(TButton, ClickGivesItsModalResultToTheForm)
 {
     TForm form(nullptr);
@@ -30,7 +30,12 @@ TEST(TButton, ClickGivesItsModalResultToTheForm)
     EXPECT_EQ(form.ModalResult(), mrNone);
     ok->Click();
     EXPECT_EQ(form.ModalResult(), mrOk);
-    EXPECT_EQ(log, (std::vector<std::string>{"apply", "ok with 0"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"apply", "ok with 1"}));
+
+    form.SetModalResult(mrNone);
+    ok->OnClick = [&](TObject*) { form.SetModalResult(mrNone); }; // a handler that vetoes closing
+    ok->Click();
+    EXPECT_EQ(form.ModalResult(), mrNone);
 
     form.SetModalResult(mrNone);
     ok->SetEnabled(false);

@@ -1,5 +1,6 @@
 #include "vcl/TTimer.h"
 
+#include "vcl/TApplication.h"
 #include "vcl/THeadlessHost.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +78,24 @@ TEST(TTimer, HandlerMayDestroyItsTimer)
     EXPECT_EQ(once, nullptr);
     EXPECT_EQ(log.size(), 11u);
     EXPECT_EQ(log[0], "once");
+}
+
+} // namespace
+
+namespace {
+
+// A timer stops on the host it started on, even after another host was installed.
+TEST(TTimer, StopsOnTheHostItStartedOn)
+{
+    vcl::THeadlessHost other;
+    auto timer = std::make_unique<vcl::TTimer>(nullptr);
+    timer->SetOnTimer([](vcl::TObject*) {});
+    EXPECT_TRUE(vcl::HeadlessHost().TimerStarted(*timer));
+    vcl::IApplicationHost* previous = vcl::Application().SetHost(&other);
+    timer.reset();
+    vcl::Application().SetHost(previous);
+    EXPECT_EQ(vcl::HeadlessHost().StartedTimerCount(), 0);
+    vcl::HeadlessHost().AdvanceTimers(5000); // would reach the freed timer if it were still listed
 }
 
 } // namespace
