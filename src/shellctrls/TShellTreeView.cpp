@@ -433,8 +433,15 @@ TShellContextMenu* TShellTreeView::ContextPopup(TTreeNode* aNode)
     FMenu.reset();
     if (!aNode)
         return nullptr;
-    if (FRightClickSelect && !aNode->FSelected)
+    if (FRightClickSelect && !aNode->FSelected) {
         ClickNode(aNode, {});
+        // The change handler may have rebuilt the tree: go on only with a node it still holds.
+        bool held = false;
+        for (int i = 0; i < FItems.Count() && !held; ++i)
+            held = FItems.Item(i) == aNode;
+        if (!held)
+            return nullptr;
+    }
     auto pending = std::make_unique<TPendingMenu>();
     pending->Folder = aNode->FFolder;
     TShellFoldersArray::TItems folders;

@@ -106,6 +106,8 @@ public:
     bool ShowRoot() const { return FShowRoot; }
     void SetShowRoot(bool aValue);
 
+    // Asked while a folder is being filled: the handler answers, and must not refresh, re-root
+    // or clear the tree from inside (the folder being filled would go).
     TAddFolderEvent OnAddFolder;
     TTVChangedEvent OnChange;
     TInvokeContextMenuEvent OnInvokeContextMenu;
