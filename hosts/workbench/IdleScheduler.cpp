@@ -3,7 +3,10 @@
 #include "vcl/TApplication.h"
 
 #include <QAbstractEventDispatcher>
+#include <QCoreApplication>
 #include <QThread>
+
+#include <algorithm>
 
 namespace workbench {
 
@@ -12,8 +15,40 @@ IdleScheduler::IdleScheduler(QObject* parent) : QObject(parent)
     m_catchUp.setSingleShot(true);
     m_catchUp.setTimerType(Qt::PreciseTimer);
     connect(&m_catchUp, &QTimer::timeout, this, &IdleScheduler::runIdle);
-    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(QThread::currentThread()))
-        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &IdleScheduler::aboutToBlock);
+    if (QAbstractEventDispatcher* dispatcher = QThread::currentThread()->eventDispatcher())
+        connect(dispatcher, SIGNAL(aboutToBlock()), this, SLOT(aboutToBlock()));
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool IdleScheduler::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Timer:
+        if (watched == &m_catchUp)
+            break;
+        [[fallthrough]];
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+    case QEvent::MetaCall:
+    case QEvent::FocusIn:
+        schedule();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void IdleScheduler::schedule()
+{
+    if (m_catchUp.isActive())
+        return;
+    const qint64 elapsed = m_clock.isValid() ? m_clock.elapsed() : IntervalMs;
+    m_catchUp.start(static_cast<int>(std::max<qint64>(0, IntervalMs - elapsed)));
 }
 
 void IdleScheduler::runIdle()
@@ -34,8 +69,8 @@ void IdleScheduler::aboutToBlock()
     }
     if (!m_clock.isValid() || m_clock.elapsed() >= IntervalMs)
         runIdle();
-    else if (!m_catchUp.isActive())
-        m_catchUp.start(static_cast<int>(IntervalMs - m_clock.elapsed()));
+    else
+        schedule();
 }
 
 } // namespace workbench

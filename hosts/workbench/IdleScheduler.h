@@ -1,7 +1,9 @@
 #pragma once
 // Runs the component model's idle step (every action brought up to date) when the event loop
 // goes idle, at most every 100 milliseconds: an idle moment sooner than that is caught up once
-// the time has passed. The step's own repaints do not count as new activity.
+// the time has passed. The step's own repaints do not count as new activity. Where the event
+// dispatcher does not tell that it is about to block, activity seen by the application's event
+// filter schedules the step on a timer that fires once the pending events are done.
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
@@ -20,8 +22,16 @@ public:
     // Runs the step now.
     void runIdle();
 
-private:
+protected:
+    // Input, timers and queued calls are activity after which the loop will go idle.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private slots:
     void aboutToBlock();
+
+private:
+    void schedule();
+
 
     QElapsedTimer m_clock;
     QTimer m_catchUp;
