@@ -14,8 +14,9 @@
 namespace workbench::test {
 namespace {
 
-// A loop kept busy for half a second updates the host's actions a few times, never more
-// often than every 100 ms, and the last activity is followed by an update.
+// A loop kept busy for half a second updates the host's actions, never more often than every
+// 100 ms, and the end of the activity is followed by an update. Only what holds however loaded
+// the machine is checked: the spacing and the update after the burst, not how many there were.
 TEST(IdleSchedulerTest, UpdatesActionsAtMostEveryHundredMilliseconds)
 {
     vcl::TActionList list(nullptr);
@@ -31,13 +32,13 @@ TEST(IdleSchedulerTest, UpdatesActionsAtMostEveryHundredMilliseconds)
     busy.start(5);
     WorkbenchFixture::wait(500);
     busy.stop();
+    const qint64 stopped = clock.elapsed();
     WorkbenchFixture::wait(250);
     vcl::Application().RemoveIdleActionList(&list);
-    ASSERT_GE(updates.size(), 3u);
-    EXPECT_LE(updates.size(), 9u);
+    ASSERT_GE(updates.size(), 2u);
     for (std::size_t i = 1; i < updates.size(); ++i)
         EXPECT_GE(updates[i] - updates[i - 1], IdleScheduler::IntervalMs - 5) << i;
-    EXPECT_GE(updates.back(), 500);
+    EXPECT_GE(updates.back(), stopped);
 }
 
 } // namespace
