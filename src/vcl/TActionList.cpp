@@ -22,14 +22,7 @@ TActionList::~TActionList()
 
 void TActionList::SetImages(TImageList* aImages)
 {
-    if (aImages == FImages)
-        return;
-    if (FImages != nullptr)
-        FImages->RemoveFreeNotification(this);
-    FImages = aImages;
-    if (FImages != nullptr)
-        FImages->FreeNotification(this);
-    Changed("Images");
+    SetReference(FImages, aImages, "Images");
 }
 
 TAction* TActionList::Actions(int aIndex) const

@@ -80,6 +80,23 @@ protected:
     void NotifyChildInserted(TComponent* aChild);
     void NotifyChildRemoved(TComponent* aChild);
 
+    // Points aField at another component, moving the free notification from the old one to the
+    // new one (so the field lets go when its component is destroyed), and tells the observer
+    // once; does nothing when it points there already.
+    template <class T>
+    bool SetReference(T*& aField, T* aValue, std::string_view aProperty)
+    {
+        if (aField == aValue)
+            return false;
+        if (aField != nullptr)
+            aField->RemoveFreeNotification(this);
+        aField = aValue;
+        if (aField != nullptr)
+            aField->FreeNotification(this);
+        Changed(aProperty);
+        return true;
+    }
+
     // Stores aValue and tells the observer once; does nothing when the value is unchanged.
     template <class T>
     bool SetField(T& aField, const T& aValue, std::string_view aProperty)

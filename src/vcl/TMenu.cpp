@@ -14,14 +14,7 @@ TMenu::~TMenu()
 
 void TMenu::SetImages(TImageList* aImages)
 {
-    if (aImages == FImages)
-        return;
-    if (FImages != nullptr)
-        FImages->RemoveFreeNotification(this);
-    FImages = aImages;
-    if (FImages != nullptr)
-        FImages->FreeNotification(this);
-    Changed("Images");
+    SetReference(FImages, aImages, "Images");
 }
 
 void TMenu::Notification(TComponent* aComponent, TOperation aOperation)

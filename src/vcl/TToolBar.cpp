@@ -20,14 +20,7 @@ TToolBar::~TToolBar()
 
 void TToolBar::SetImages(TImageList* aImages)
 {
-    if (aImages == FImages)
-        return;
-    if (FImages != nullptr)
-        FImages->RemoveFreeNotification(this);
-    FImages = aImages;
-    if (FImages != nullptr)
-        FImages->FreeNotification(this);
-    Changed("Images");
+    SetReference(FImages, aImages, "Images");
 }
 
 void TToolBar::SetShowCaptions(bool aValue)

@@ -88,14 +88,7 @@ void TToolButton::SetAction(TAction* aAction)
 
 void TToolButton::SetDropdownMenu(TPopupMenu* aMenu)
 {
-    if (aMenu == FDropdownMenu)
-        return;
-    if (FDropdownMenu != nullptr)
-        FDropdownMenu->RemoveFreeNotification(this);
-    FDropdownMenu = aMenu;
-    if (FDropdownMenu != nullptr)
-        FDropdownMenu->FreeNotification(this);
-    Changed("DropdownMenu");
+    SetReference(FDropdownMenu, aMenu, "DropdownMenu");
 }
 
 void TToolButton::Notification(TComponent* aComponent, TOperation aOperation)
