@@ -124,6 +124,7 @@ DockManager::DockState DockManager::savedState(const QString& section) const
     if (!settings.childGroups().contains(section))
         return state;
     settings.beginGroup(section);
+    state.saved = true;
     state.area = areaFromName(settings.value(QStringLiteral("Area")).toString());
     state.visible = settings.value(QStringLiteral("Visible"), true).toBool();
     state.floating = settings.value(QStringLiteral("Floating"), false).toBool();
@@ -137,7 +138,10 @@ DockManager::Dock& DockManager::dock(host::TDockableForm& form)
     const QString section = sectionOf(form);
     Dock& d = m_docks[section];
     if (!d.widget) {
-        const DockState state = savedState(section);
+        DockState state = savedState(section);
+        // The first time, the dock takes the width the form was designed with.
+        if (!state.saved && form.ClientWidth() > 0)
+            state.size = form.ClientWidth();
         auto* widget = new QDockWidget(QString::fromStdString(form.Caption()), &m_window);
         widget->setObjectName(section);
         widget->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
@@ -160,6 +164,8 @@ DockManager::Dock& DockManager::dock(host::TDockableForm& form)
                 current.form->SetVisible(checked);
         });
         d.widget = widget;
+        if (onDockAdded)
+            onDockAdded(section, QString::fromStdString(form.Caption()));
     }
     if (d.form != &form) {
         d.form = &form;
@@ -270,6 +276,25 @@ void DockManager::save() const
         settings.endGroup();
     }
     settings.sync();
+}
+
+bool DockManager::hasForm(const QString& section) const
+{
+    const auto it = m_docks.find(section);
+    return it != m_docks.end() && it->form != nullptr;
+}
+
+bool DockManager::isShown(const QString& section) const
+{
+    const auto it = m_docks.find(section);
+    return it != m_docks.end() && it->form != nullptr && it->form->Visible();
+}
+
+void DockManager::toggle(const QString& section)
+{
+    const auto it = m_docks.find(section);
+    if (it != m_docks.end() && it->form != nullptr)
+        it->form->SetVisible(!it->form->Visible());
 }
 
 void DockManager::formDestroying(vcl::TCustomForm* form)

@@ -12,6 +12,7 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QDockWidget;
@@ -39,6 +40,7 @@ public:
         bool floating = false;
         QRect geometry;
         int size = 300;
+        bool saved = false; // read from the desktop file, not the defaults
     };
     struct FormClass {
         QString className;
@@ -71,6 +73,14 @@ public:
     // Docks every registered form that exists, where and as the saved desktop says.
     void restore();
     void save() const;
+
+    // Called once for each dock as it is made, so that the View menu can offer it.
+    std::function<void(const QString& section, const QString& caption)> onDockAdded;
+    // The form of a dock's section: whether there is one, whether it is shown, and showing or
+    // hiding it (through the form, as the user's closing does).
+    bool hasForm(const QString& section) const;
+    bool isShown(const QString& section) const;
+    void toggle(const QString& section);
 
 private:
     struct Dock {

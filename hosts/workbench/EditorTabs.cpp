@@ -128,8 +128,11 @@ void EditorTabs::newFile(const QString& folder)
     }
     m_ide.openModule(path.toStdString());
     edit->document()->setModified(true);
-    setCurrentIndex(index);
-    activated(index);
+    // Becoming current announces the activation; a tab that is current already is announced here.
+    if (currentIndex() == index)
+        activated(index);
+    else
+        setCurrentIndex(index);
 }
 
 void EditorTabs::updateTitle(int index)

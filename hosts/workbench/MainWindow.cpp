@@ -249,11 +249,14 @@ void MainWindow::showStatus(const QString& text)
 void MainWindow::setPackageStatus(const QString& text)
 {
     m_packageLabel->setText(text);
+    m_packageLabel->setToolTip(text);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (onClose && !onClose()) {
+    // A copy: the handler shuts the workbench down, which clears onClose while it runs.
+    const auto handler = onClose;
+    if (handler && !handler()) {
         event->ignore();
         return;
     }

@@ -8,6 +8,7 @@
 #include "vcl/TPopupMenu.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -48,15 +49,32 @@ MenuBuilder::Entry& MenuBuilder::ensure(vcl::TMenuItem* item, const vcl::TMenu* 
     return entry;
 }
 
+QActionGroup* MenuBuilder::radioGroup(const vcl::TMenuItem* parent, int groupIndex)
+{
+    QActionGroup*& group = m_radioGroups[{parent, groupIndex}];
+    if (!group) {
+        group = new QActionGroup(this);
+        group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    }
+    return group;
+}
+
 void MenuBuilder::apply(vcl::TMenuItem* item, Entry& entry)
 {
     QAction* a = entry.action;
     a->setSeparator(item->IsLine());
-    a->setText(QString::fromStdString(item->Caption()));
+    // A separator's caption "-" is no text to show.
+    a->setText(item->IsLine() ? QString() : QString::fromStdString(item->Caption()));
     a->setStatusTip(QString::fromStdString(item->Hint()));
     a->setEnabled(item->Enabled());
     a->setVisible(item->Visible());
     a->setCheckable(item->Checked() || item->RadioItem() || item->AutoCheck());
+    // Radio items of one group among siblings look like radio items; the model still decides
+    // which one is checked.
+    if (item->RadioItem() && !item->IsLine())
+        a->setActionGroup(radioGroup(item->Parent(), item->GroupIndex()));
+    else if (a->actionGroup())
+        a->setActionGroup(nullptr);
     a->setChecked(item->Checked());
     QFont font = a->font();
     if (font.bold() != item->Default()) {

@@ -10,9 +10,12 @@
 #include <QPointer>
 
 #include <string_view>
+#include <map>
 #include <unordered_map>
+#include <utility>
 
 class QAction;
+class QActionGroup;
 class QMenu;
 class QMenuBar;
 class QPoint;
@@ -58,6 +61,8 @@ private:
 
     Entry& ensure(vcl::TMenuItem* item, const vcl::TMenu* menu);
     void apply(vcl::TMenuItem* item, Entry& entry);
+    // The group that draws the radio items of one group index under one parent as such.
+    QActionGroup* radioGroup(const vcl::TMenuItem* parent, int groupIndex);
     void fill(QMenu* qmenu, vcl::TMenuItem* parent, const vcl::TMenu* menu);
     void rebuildBar();
     void forget(const vcl::TComponent* item);
@@ -65,6 +70,7 @@ private:
 
     // Keyed by the component, so that an item being destroyed is found by its address alone.
     std::unordered_map<const vcl::TComponent*, Entry> m_entries;
+    std::map<std::pair<const vcl::TMenuItem*, int>, QActionGroup*> m_radioGroups;
     QPointer<QMenuBar> m_bar;
     vcl::TMainMenu* m_mainMenu = nullptr;
     QPointer<QMenu> m_lastPopup;

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTimer>
 
 namespace workbench {
@@ -71,9 +72,20 @@ void ShellTreeWidget::expandedByUser(const QModelIndex& index, bool expanded)
 void ShellTreeWidget::resetModel()
 {
     vcl::TFlagGuard guard(m_syncing);
+    // A folder filled or emptied under the same root keeps the view where the user left it; a
+    // new root starts at the top with its selection in view.
+    const TTreeNode* root = m_tree.Items().GetFirstNode();
+    const bool sameRoot = root != nullptr && root == m_shownRoot;
+    const int vertical = verticalScrollBar()->value();
+    const int horizontal = horizontalScrollBar()->value();
     m_model->reset();
+    m_shownRoot = root;
     syncExpanded();
-    syncSelection();
+    syncSelection(!sameRoot);
+    if (sameRoot) {
+        verticalScrollBar()->setValue(vertical);
+        horizontalScrollBar()->setValue(horizontal);
+    }
 }
 
 void ShellTreeWidget::syncExpanded()
@@ -102,7 +114,7 @@ void ShellTreeWidget::syncExpanded()
     }
 }
 
-void ShellTreeWidget::syncSelection()
+void ShellTreeWidget::syncSelection(bool scrollToCurrent)
 {
     vcl::TFlagGuard guard(m_syncing);
     QItemSelection selection;
@@ -114,7 +126,8 @@ void ShellTreeWidget::syncSelection()
     const QModelIndex current = m_model->indexOf(m_tree.Selected());
     if (current.isValid()) {
         selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
-        scrollTo(current);
+        if (scrollToCurrent)
+            scrollTo(current);
     }
 }
 

@@ -8,7 +8,8 @@
 
 namespace shellctrls {
 class TShellTreeView;
-}
+class TTreeNode;
+} // namespace shellctrls
 
 namespace workbench {
 
@@ -24,7 +25,9 @@ public:
     // Puts the tree's expanded branches and selection on the view; the view's own signals are
     // not turned back into the component meanwhile.
     void syncExpanded();
-    void syncSelection();
+    // Selects in the view what the tree has selected, scrolling the current node into view
+    // unless told not to.
+    void syncSelection(bool scrollToCurrent = true);
     void resetModel();
 
     // Called when the widget is asked where the drag it starts comes from.
@@ -45,6 +48,8 @@ private:
     shellctrls::TShellTreeView& m_tree;
     ShellTreeModel* m_model;
     bool m_syncing = false;
+    // The root node the model showed at its last reset (compared only, never followed).
+    const shellctrls::TTreeNode* m_shownRoot = nullptr;
 };
 
 } // namespace workbench

@@ -2,6 +2,7 @@
 
 #include "Renderer.h"
 #include "vcl/TToolBar.h"
+#include "vcl/TToolButton.h"
 
 #include <QAction>
 #include <QLayout>
@@ -53,6 +54,9 @@ void ToolBarView::childInserted(vcl::TComponent* child)
     if (!v || !v->widget())
         return;
     // Controls join at the end of the bar, as they join the bar's controls.
+    // A control that is no button keeps the width it was designed with (the search edit).
+    if (!dynamic_cast<vcl::TToolButton*>(c) && c->Width() > 0)
+        v->widget()->setFixedWidth(c->Width());
     QAction* action = toolBar()->addWidget(v->widget());
     action->setObjectName(QString::fromStdString(c->Name()));
     v->setToolBarAction(action);

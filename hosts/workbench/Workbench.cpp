@@ -13,6 +13,7 @@
 #include "Renderer.h"
 #include "WorkbenchIDE.h"
 #include "host/BorlandIDEServices.h"
+#include "vcl/TAction.h"
 #include "platform/posix/TFileSystem.h"
 #include "platform/posix/TLauncher.h"
 #include "platform/posix/TRegistryHives.h"
@@ -83,6 +84,15 @@ bool Workbench::start()
     m_host->setDockManager(m_docks.get());
     m_ide = host::ComPtr<WorkbenchIDE>(new WorkbenchIDE(*m_native, *m_docks));
     m_window->attach(*m_ide);
+    // Each dock of the package can be shown again from the View menu once closed.
+    m_docks->onDockAdded = [this](const QString& section, const QString& caption) {
+        vcl::TAction* toggle = m_native->addCommand(NativeServices::ViewMenu, QStringLiteral("Dock") + section, caption,
+                                                    [this, section] { m_docks->toggle(section); });
+        toggle->OnUpdate = [this, toggle, section](vcl::TObject*) {
+            toggle->SetEnabled(m_docks->hasForm(section));
+            toggle->SetChecked(m_docks->isShown(section));
+        };
+    };
     m_window->onClose = [this] {
         if (!m_window->tabs().closeAll(true))
             return false;

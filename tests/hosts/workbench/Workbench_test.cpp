@@ -4,6 +4,7 @@
 #include "DockManager.h"
 #include "EditorTabs.h"
 #include "MainWindow.h"
+#include "NativeServices.h"
 #include "PackageLoader.h"
 #include "Renderer.h"
 #include "ShellTreeModel.h"
@@ -14,6 +15,7 @@
 #include "host/TNotifierObject.h"
 #include "shellctrls/TShellTreeView.h"
 #include "vcl/TAction.h"
+#include "vcl/TActionList.h"
 #include "vcl/TApplication.h"
 #include "vcl/TEdit.h"
 #include "vcl/TToolBar.h"
@@ -103,6 +105,30 @@ TEST_F(WorkbenchTest, PackageWindowIsDockedAndRenderedFromItsDescription)
     EXPECT_GT(model->rowCount(root), 0);
     EXPECT_EQ(model->rowCount(root), tree->Items().GetFirstNode()->Count());
     EXPECT_TRUE(treeWidget->isExpanded(root));
+}
+
+// A package window the user closed comes back from the View menu, which shows its state.
+TEST_F(WorkbenchTest, ViewMenuShowsAndHidesThePackageWindow)
+{
+    Workbench& bench = fixture.start();
+    host::TDockableForm* form = PackageForm(bench);
+    ASSERT_NE(form, nullptr);
+    QDockWidget* dock = DockOf(bench, *form);
+    ASSERT_NE(dock, nullptr);
+    vcl::TComponent* owner = bench.native().actionList().Owner();
+    ASSERT_NE(owner, nullptr);
+    auto* toggle = dynamic_cast<vcl::TAction*>(owner->FindComponent("acDock" + dock->objectName().toStdString()));
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_EQ(toggle->Caption(), form->Caption());
+    dock->close();
+    EXPECT_FALSE(form->Visible());
+    vcl::Application().Idle();
+    EXPECT_FALSE(toggle->Checked());
+    EXPECT_TRUE(toggle->Execute());
+    EXPECT_TRUE(form->Visible());
+    EXPECT_FALSE(dock->isHidden());
+    vcl::Application().Idle();
+    EXPECT_TRUE(toggle->Checked());
 }
 
 // A click on a rendered tool button runs the action it is bound to.
