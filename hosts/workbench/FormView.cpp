@@ -23,6 +23,7 @@ FormView::FormView(Renderer& renderer, vcl::TCustomForm& form) : ContainerView(r
 
 FormView::~FormView()
 {
+    *m_alive = false;
     if (m_modalLoop)
         m_modalLoop->quit();
 }
@@ -106,8 +107,12 @@ int FormView::runModal()
     showWindow();
     QEventLoop loop;
     m_modalLoop = &loop;
+    const std::shared_ptr<bool> alive = m_alive;
     if (m_form.ModalResult() == vcl::mrNone)
         loop.exec(QEventLoop::DialogExec);
+    // The form (and with it this view) may have been freed while it ran: it was cancelled.
+    if (!*alive)
+        return vcl::mrCancel;
     m_modalLoop = nullptr;
     widget()->setWindowModality(Qt::NonModal);
     return m_form.ModalResult();

@@ -7,6 +7,8 @@
 
 #include <QObject>
 
+#include <memory>
+
 class QEventLoop;
 
 namespace vcl {
@@ -40,6 +42,8 @@ private:
 
     vcl::TCustomForm& m_form;
     QEventLoop* m_modalLoop = nullptr;
+    // Set to false when the view goes, so that a modal run can tell it ended with its form.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     bool m_placed = false;
 };
 

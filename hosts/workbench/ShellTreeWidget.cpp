@@ -211,7 +211,9 @@ void ShellTreeWidget::contextMenuEvent(QContextMenuEvent* event)
     shellctrls::TShellContextMenu* items = m_tree.ContextPopup(m_model->node(index));
     if (!items)
         return;
-    QMenu menu(this);
+    // No parent: a command may take the tree down while the menu runs, and the menu on the
+    // stack must not be deleted by it.
+    QMenu menu;
     for (int i = 0; i < items->Count(); ++i) {
         const shellctrls::TShellMenuItem& item = items->Items(i);
         if (item.IsSeparator()) {
