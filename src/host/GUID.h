@@ -1,5 +1,7 @@
 #pragma once
 // An interface identity in the registry form "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}".
+#include "rtl/Hex.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -23,22 +25,11 @@ struct GUID {
 };
 
 namespace detail {
-constexpr int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 constexpr std::optional<std::uint64_t> Hex(std::string_view aText)
 {
     std::uint64_t value = 0;
     for (char c : aText) {
-        const int d = HexDigit(c);
+        const int d = rtl::HexDigitValue(c);
         if (d < 0)
             return std::nullopt;
         value = value * 16 + static_cast<std::uint64_t>(d);

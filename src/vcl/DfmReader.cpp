@@ -4,8 +4,8 @@
 // the stack, and every fault is reported as EFormDescriptionError with the line it was found on.
 #include "vcl/DfmReader.h"
 
+#include "rtl/Hex.h"
 #include "rtl/Utf8.h"
-
 #include "vcl/EFormDescriptionError.h"
 
 #include <charconv>
@@ -30,16 +30,6 @@ bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsNameChar(char c) { return IsLetter(c) || IsDigit(c); }
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 bool SameTextAscii(std::string_view a, std::string_view b)
 {
@@ -211,7 +201,7 @@ public:
                 ++FPos;
                 continue;
             }
-            const int Digit = HexValue(c);
+            const int Digit = rtl::HexDigitValue(c);
             if (Digit < 0)
                 Fail(FLine, "expected a hex digit or '}' in " + aWhat + ", found " + ShownByte(c));
             FLastContentLine = FLine;
@@ -286,7 +276,7 @@ private:
 
     void ScanDigits(bool aHex)
     {
-        while (!AtEnd() && (aHex ? HexValue(Peek()) >= 0 : IsDigit(Peek())))
+        while (!AtEnd() && (aHex ? rtl::HexDigitValue(Peek()) >= 0 : IsDigit(Peek())))
             ++FPos;
     }
 
@@ -374,8 +364,8 @@ private:
         const std::size_t DigitsStart = FPos;
         std::uint32_t Code = 0;
         bool TooBig = false;
-        while (!AtEnd() && (Hex ? HexValue(Peek()) >= 0 : IsDigit(Peek()))) {
-            const auto Digit = static_cast<std::uint32_t>(Hex ? HexValue(Peek()) : Peek() - '0');
+        while (!AtEnd() && (Hex ? rtl::HexDigitValue(Peek()) >= 0 : IsDigit(Peek()))) {
+            const auto Digit = static_cast<std::uint32_t>(Hex ? rtl::HexDigitValue(Peek()) : Peek() - '0');
             if (!TooBig)
                 Code = Code * (Hex ? 16u : 10u) + Digit;
             if (Code > 0xFFFF)
@@ -669,7 +659,7 @@ private:
         const std::uint64_t Base = Hex ? 16u : 10u;
         std::uint64_t Magnitude = 0;
         for (; i < aText.size(); ++i) {
-            const auto Digit = static_cast<std::uint64_t>(HexValue(aText[i]));
+            const auto Digit = static_cast<std::uint64_t>(rtl::HexDigitValue(aText[i]));
             if (Magnitude > (Limit - Digit) / Base)
                 Fail("integer " + Shown(aText) + " out of range");
             Magnitude = Magnitude * Base + Digit;

@@ -1,6 +1,7 @@
 #include "platform/posix/RegFileReader.h"
 
 #include "platform/posix/Utf16.h"
+#include "rtl/Hex.h"
 #include "rtl/Text.h"
 
 #include <algorithm>
@@ -18,16 +19,6 @@ constexpr unsigned REG_EXPAND_SZ = 2;
 constexpr unsigned REG_BINARY = 3;
 constexpr unsigned REG_DWORD = 4;
 
-int HexDigit(char aChar)
-{
-    if (aChar >= '0' && aChar <= '9')
-        return aChar - '0';
-    if (aChar >= 'a' && aChar <= 'f')
-        return aChar - 'a' + 10;
-    if (aChar >= 'A' && aChar <= 'F')
-        return aChar - 'A' + 10;
-    return -1;
-}
 
 // Up to eight hex digits, nothing else.
 bool ParseHexNumber(std::string_view aText, std::uint32_t& aValue)
@@ -36,7 +27,7 @@ bool ParseHexNumber(std::string_view aText, std::uint32_t& aValue)
         return false;
     aValue = 0;
     for (char c : aText) {
-        const int digit = HexDigit(c);
+        const int digit = rtl::HexDigitValue(c);
         if (digit < 0)
             return false;
         aValue = (aValue << 4) | static_cast<std::uint32_t>(digit);
