@@ -1,5 +1,6 @@
 #include "expert/uExplorerExpert.h"
 
+#include "explorer/uAbout.h"
 #include "explorer/uExplorer.h"
 #include "host/BorlandIDEServices.h"
 #include "host/INTAServices.h"
@@ -10,6 +11,12 @@ namespace uExplorerExpert {
 
 using uExplorer::frmExplorerInstance;
 using uExplorer::TfrmExplorer;
+
+namespace {
+// Between the unit's start-up and its shut-down. A wizard the IDE still holds after shut-down
+// must not build windows that nothing would free before the package's code is unloaded.
+bool Running = false;
+} // namespace
 
 TExplorerMenu::TExplorerMenu()
 {
@@ -30,11 +37,16 @@ TExplorerMenu::~TExplorerMenu()
 
 void TExplorerMenu::Execute()
 {
-    TfrmExplorer::ShowExplorerDockForm();
+    if (Running)
+        TfrmExplorer::ShowExplorerDockForm();
 }
 
 void TExplorerMenu::TempTimerTick(vcl::TObject*)
 {
+    if (!Running) {
+        FTempTimer.reset();
+        return;
+    }
     {
         host::ComPtr<host::INTAServices> services;
         if (!host::GetService(services))
@@ -58,10 +70,13 @@ void Register()
 
 void Initialize()
 {
+    Running = true;
 }
 
 void Finalize()
 {
+    Running = false;
+    uAbout::FreeAbout();
     TfrmExplorer::RemoveExplorerDockForm();
 }
 

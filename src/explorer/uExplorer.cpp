@@ -1,12 +1,22 @@
 #include "explorer/uExplorer.h"
 
+#include "explorer/uAbout.h"
+#include "host/IFileSystem.h"
+#include "host/ILauncher.h"
+#include "host/TOSServices.h"
 #include "package/PackageResources.h"
+#include "rtl/Exception.h"
+#include "rtl/Format.h"
+#include "rtl/Paths.h"
 #include "resources/uExplorerStrings.h"
 #include "shellctrls/TRootFolder.h"
 #include "shellctrls/TShellComboBox.h"
 #include "shellctrls/TShellFolder.h"
 #include "shellctrls/TShellTreeView.h"
 #include "shellctrls/TTreeNode.h"
+#include "vcl/Clipboard.h"
+#include "vcl/Dialogs.h"
+#include "vcl/FormClass.h"
 #include "vcl/FormLoader.h"
 #include "vcl/TAction.h"
 #include "vcl/TActionList.h"
@@ -42,6 +52,17 @@ const vcl::TFormBindingBase& TfrmExplorer::Binding()
             {"ShellTreeView1Change", &T::ShellTreeView1Change},
             {"acLockedExecute", &T::acLockedExecute},
             {"acLockedUpdate", &T::acLockedUpdate},
+            {"acDefaultRootExecute", &T::acDefaultRootExecute},
+            {"acDefaultRootUpdate", &T::acDefaultRootUpdate},
+            {"acUpOneLevelExecute", &T::acUpOneLevelExecute},
+            {"acUpOneLevelUpdate", &T::acUpOneLevelUpdate},
+            {"acRefreshExecute", &T::acRefreshExecute},
+            {"ToolButton1Click", &T::ToolButton1Click},
+            {"acNewFolderExecute", &T::acNewFolderExecute},
+            {"acExplorerExecute", &T::acExplorerExecute},
+            {"acCommandPromptExecute", &T::acCommandPromptExecute},
+            {"acCopyPathExecute", &T::acCopyPathExecute},
+            {"acAboutExecute", &T::acAboutExecute},
         },
         {
             {"ToolBar2", &T::ToolBar2},
@@ -83,8 +104,14 @@ const vcl::TFormBindingBase& TfrmExplorer::Binding()
             {"N4", &T::N4},
             {"mnPreFilters", &T::mnPreFilters},
             {"mnToolsPopUp", &T::mnToolsPopUp},
-            {"Locked1", &T::Locked1},
+            {"acDefaultRoot1", &T::acDefaultRoot1},
             {"Refresh1", &T::Refresh1},
+            {"Locked1", &T::Locked1},
+            {"NewFolder1", &T::NewFolder1},
+            {"Explorer1", &T::Explorer1},
+            {"CommandPrompt1", &T::CommandPrompt1},
+            {"CopyPath1", &T::CopyPath1},
+            {"About1", &T::About1},
         }};
     return binding;
 }
@@ -149,6 +176,151 @@ void TfrmExplorer::acLockedExecute(vcl::TObject*)
 void TfrmExplorer::acLockedUpdate(vcl::TObject*)
 {
     acLocked->SetChecked(FLocked);
+}
+
+std::optional<std::string> TfrmExplorer::PublishedValue(std::string_view aName)
+{
+    if (aName == "Locked")
+        return FLocked ? "true" : "false";
+    if (aName == "Filtered")
+        return FFiltered ? "true" : "false";
+    if (aName == "SelectedFilePath")
+        return SelectedFilePath;
+    if (aName == "SelectedPath")
+        return GetSelectedFilePath();
+    return TBaseDockableForm::PublishedValue(aName);
+}
+
+std::string TfrmExplorer::SelectedItemPath() const
+{
+    const shellctrls::TShellFolder* folder = ShellTreeView1->SelectedFolder();
+    if (!folder || folder->PathName().empty() || PathIsCSIDL(folder->PathName()))
+        return {};
+    return folder->PathName();
+}
+
+std::string TfrmExplorer::CommandFolder() const
+{
+    const std::string root = ShellTreeView1->Root();
+    const shellctrls::TShellFolder* folder = ShellTreeView1->SelectedFolder();
+    const std::string item = SelectedItemPath();
+    if (!item.empty() && folder->IsFolder())
+        return item;
+    if (!PathIsCSIDL(root))
+        return root;
+    // Under a special folder a selected file stands in its own folder.
+    return item.empty() ? std::string() : rtl::ExtractFileDir(item);
+}
+
+void TfrmExplorer::acDefaultRootExecute(vcl::TObject*)
+{
+    ShellTreeView1->SetRoot(ShellComboBox1->Root());
+}
+
+void TfrmExplorer::acDefaultRootUpdate(vcl::TObject*)
+{
+    acDefaultRoot->SetEnabled(ShellTreeView1->Root() != ShellComboBox1->Root());
+}
+
+void TfrmExplorer::acUpOneLevelExecute(vcl::TObject*)
+{
+    // The first node shows the root's full path (ShellTreeView1Change keeps it so).
+    const shellctrls::TTreeNode* first = ShellTreeView1->Items().GetFirstNode();
+    if (!first)
+        return;
+    std::string directory = rtl::ExtractFileDir(first->Text());
+    // A root that ended in a delimiter names the same folder as the directory part itself.
+    if (directory + rtl::PathDelim() == ShellTreeView1->Root())
+        directory = rtl::ExtractFileDir(directory);
+    ShellTreeView1->SetRoot(directory);
+}
+
+void TfrmExplorer::acUpOneLevelUpdate(vcl::TObject*)
+{
+    acUpOneLevel->SetEnabled(!PathIsCSIDL(ShellTreeView1->Root()));
+}
+
+void TfrmExplorer::acRefreshExecute(vcl::TObject*)
+{
+    if (shellctrls::TTreeNode* first = ShellTreeView1->Items().GetFirstNode())
+        ShellTreeView1->Refresh(first);
+}
+
+void TfrmExplorer::ToolButton1Click(vcl::TObject*)
+{
+    acRefresh->Execute();
+}
+
+void TfrmExplorer::acNewFolderExecute(vcl::TObject*)
+{
+    if (!ShellTreeView1->Items().GetFirstNode())
+        return;
+    const std::string base = CommandFolder();
+    if (base.empty())
+        return;
+    std::string name;
+    if (!vcl::InputQuery(_sNewFolderCaption, _sNewFolderMessage, name) || name.empty())
+        return;
+    const std::string path = rtl::IncludeTrailingPathDelimiter(base) + name;
+    host::IFileSystem* files = host::OS().Files;
+    if (!files || !files->CreateDir(path))
+        throw rtl::Exception(rtl::Format(_sMsgCannotCreateDir, {path}));
+    acRefreshExecute(this);
+}
+
+void TfrmExplorer::acExplorerExecute(vcl::TObject*)
+{
+    const std::string item = SelectedItemPath();
+    if (item.empty())
+        return;
+    if (host::ILauncher* launcher = host::OS().Launcher)
+        launcher->WinExec(ExplorerCommandLine(item), host::SW_SHOWNORMAL);
+}
+
+void TfrmExplorer::acCommandPromptExecute(vcl::TObject*)
+{
+    const std::string directory = CommandFolder();
+    if (directory.empty())
+        return;
+    if (host::ILauncher* launcher = host::OS().Launcher)
+        launcher->WinExec(CommandPromptCommandLine(directory), host::SW_SHOWNORMAL);
+}
+
+void TfrmExplorer::acCopyPathExecute(vcl::TObject*)
+{
+    const std::string item = SelectedItemPath();
+    if (!item.empty())
+        vcl::Clipboard().SetAsText(item);
+}
+
+void TfrmExplorer::acAboutExecute(vcl::TObject*)
+{
+    uAbout::ShowAbout();
+}
+
+namespace {
+
+std::string Quoted(const std::string& aText)
+{
+    std::string quoted = "\"";
+    for (char c : aText) {
+        quoted += c;
+        if (c == '"')
+            quoted += '"';
+    }
+    return quoted + '"';
+}
+
+} // namespace
+
+std::string ExplorerCommandLine(const std::string& aPath)
+{
+    return "Explorer /select," + Quoted(aPath);
+}
+
+std::string CommandPromptCommandLine(const std::string& aDirectory)
+{
+    return "cmd /k cd /d " + Quoted(aDirectory);
 }
 
 bool PathIsCSIDL(const std::string& aPath)

@@ -1,14 +1,17 @@
 #pragma once
 // The explorer window: a dockable window with a tool bar and a shell tree of the file system,
 // at most one of which exists, in frmExplorerInstance. This unit holds its layout (from its
-// form description), its life cycle, locking, the tree's change handler and the path of the
-// selection.
+// form description), its life cycle, locking, the tree's change handler, the path of the
+// selection and the tool commands of its tools menu (navigation, new folder, file manager,
+// terminal, copy path, About).
 #include "package/BaseDockForm.h"
 #include "rtl/TStringList.h"
 #include "vcl/Types.h"
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace vcl {
 class TAction;
@@ -101,8 +104,14 @@ public:
     vcl::TMenuItem* N4 = nullptr;
     vcl::TMenuItem* mnPreFilters = nullptr;
     vcl::TPopupMenu* mnToolsPopUp = nullptr;
-    vcl::TMenuItem* Locked1 = nullptr;
+    vcl::TMenuItem* acDefaultRoot1 = nullptr;
     vcl::TMenuItem* Refresh1 = nullptr;
+    vcl::TMenuItem* Locked1 = nullptr;
+    vcl::TMenuItem* NewFolder1 = nullptr;
+    vcl::TMenuItem* Explorer1 = nullptr;
+    vcl::TMenuItem* CommandPrompt1 = nullptr;
+    vcl::TMenuItem* CopyPath1 = nullptr;
+    vcl::TMenuItem* About1 = nullptr;
 
     // Handlers named by the description.
     void FormDeactivate(vcl::TObject* Sender);
@@ -110,7 +119,34 @@ public:
     void acLockedExecute(vcl::TObject* Sender);
     void acLockedUpdate(vcl::TObject* Sender);
 
+    // The tools menu. Commands that read the selected item take an item without a file-system
+    // path (the desktop, a virtual place) as no selection; with no selection new folder and
+    // command prompt work in the root when it is a folder, and Windows Explorer and copy path do
+    // nothing. New folder and command prompt use a selected file's own folder while the root is
+    // a special folder. Up one level, refresh and new folder do nothing in a tree without nodes.
+    void acDefaultRootExecute(vcl::TObject* Sender);
+    void acDefaultRootUpdate(vcl::TObject* Sender);
+    void acUpOneLevelExecute(vcl::TObject* Sender);
+    void acUpOneLevelUpdate(vcl::TObject* Sender);
+    void acRefreshExecute(vcl::TObject* Sender);
+    void ToolButton1Click(vcl::TObject* Sender);
+    // Raises "Cannot create %s" when the folder cannot be created; the tree is left as it was.
+    void acNewFolderExecute(vcl::TObject* Sender);
+    void acExplorerExecute(vcl::TObject* Sender);
+    void acCommandPromptExecute(vcl::TObject* Sender);
+    void acCopyPathExecute(vcl::TObject* Sender);
+    void acAboutExecute(vcl::TObject* Sender);
+
+    // What hosts and scripts may read by name: "Locked", "Filtered", "SelectedFilePath" and
+    // "SelectedPath" (GetSelectedFilePath).
+    std::optional<std::string> PublishedValue(std::string_view aName) override;
+
 private:
+    // The selected item's path when it has one in the file system; else empty.
+    std::string SelectedItemPath() const;
+    // The folder new folder and command prompt work in (see above); empty when there is none.
+    std::string CommandFolder() const;
+
     bool FFiltered = false;
     std::unique_ptr<rtl::TStringList> FFilter;
     bool FLocked = false;
@@ -119,6 +155,12 @@ private:
 
 // The one explorer window, or none.
 extern std::unique_ptr<TfrmExplorer> frmExplorerInstance;
+
+// The command lines of the file-manager and terminal commands, for aPath as given (UTF-8). The
+// path is quoted and a double quote inside it doubled, so that a comma, a blank at the end, an
+// ampersand or a quote stays part of it.
+std::string ExplorerCommandLine(const std::string& aPath);
+std::string CommandPromptCommandLine(const std::string& aDirectory);
 
 // Whether aPath is the name of a special root folder (such as "rfDesktop"), compared without
 // regard to case, rather than a file-system path. The empty string is none.

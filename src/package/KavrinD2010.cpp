@@ -9,8 +9,6 @@
 #include "vcl/TApplication.h"
 #include "vcl/TClassRegistry.h"
 
-#include <exception>
-#include <stdexcept>
 
 #define KAVRIN_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -20,15 +18,7 @@ namespace {
 template <class F>
 bool Guarded(F aStep)
 {
-    try {
-        aStep();
-        return true;
-    } catch (const std::exception& error) {
-        vcl::Application().HandleException(error);
-    } catch (...) {
-        vcl::Application().HandleException(std::runtime_error("Unknown error in the Kavrin package."));
-    }
-    return false;
+    return vcl::Application().DeliverEvent(aStep);
 }
 
 } // namespace

@@ -68,6 +68,7 @@ inherited frmExplorer: TfrmExplorer
       ParentShowHint = False
       ShowHint = True
       Style = tbsDropDown
+      OnClick = ToolButton1Click
     end
     object tbSeparator: TToolButton
       Left = 184
@@ -134,8 +135,6 @@ inherited frmExplorer: TfrmExplorer
     ParentShowHint = False
     RightClickSelect = True
     ShowHint = True
-    ShowLines = False
-    ShowButtons = False
     ShowRoot = False
     MultiSelect = True
     MultiSelectStyle = [msControlSelect, msShiftSelect, msSiblingOnly]
@@ -171,29 +170,39 @@ inherited frmExplorer: TfrmExplorer
     Images = ImageList1
     object acCommandPrompt: TAction
       Caption = 'Command Prompt'
+      OnExecute = acCommandPromptExecute
     end
     object acDefaultRoot: TAction
       Caption = 'Default Root'
+      OnExecute = acDefaultRootExecute
+      OnUpdate = acDefaultRootUpdate
     end
     object acCopyPath: TAction
       Caption = 'Copy Path'
+      OnExecute = acCopyPathExecute
     end
     object acUpOneLevel: TAction
       Caption = 'Up One Level'
       Hint = 'Up'
       ImageIndex = 3
+      OnExecute = acUpOneLevelExecute
+      OnUpdate = acUpOneLevelUpdate
     end
     object acAbout: TAction
       Caption = 'About'
+      OnExecute = acAboutExecute
     end
     object acNewFolder: TAction
       Caption = 'New Folder'
+      OnExecute = acNewFolderExecute
     end
     object acExplorer: TAction
       Caption = 'Windows Explorer'
+      OnExecute = acExplorerExecute
     end
     object acRefresh: TAction
       Caption = 'Refresh'
+      OnExecute = acRefreshExecute
     end
     object acFilters: TAction
       Caption = 'Filters...'

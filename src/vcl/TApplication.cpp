@@ -75,7 +75,9 @@ void TApplication::Idle()
         return;
     TFlagGuard idle(FInIdle);
     // Update handlers may show, hide or destroy forms and lists: walk copies and skip whatever
-    // is gone by the time it is reached.
+    // is gone by the time it is reached. An error in one list's updates is shown and the other
+    // lists are still brought up to date; the box runs inside this step, so a failing update
+    // shows one box at a time.
     const std::vector<TCustomForm*> forms = FForms;
     for (TCustomForm* form : forms) {
         if (!Contains(FForms, form) || !form->Visible())
@@ -86,12 +88,12 @@ void TApplication::Idle()
                 lists.push_back(list);
         for (TActionList* list : lists)
             if (Contains(FForms, form) && Owns(*form, list))
-                list->UpdateActions();
+                DeliverEvent([list] { list->UpdateActions(); });
     }
     const std::vector<TActionList*> idleLists = FIdleLists;
     for (TActionList* list : idleLists)
         if (Contains(FIdleLists, list))
-            list->UpdateActions();
+            DeliverEvent([list] { list->UpdateActions(); });
 }
 
 void TApplication::AddIdleActionList(TActionList* aList)

@@ -9,6 +9,8 @@
 #include "vcl/TComponent.h"
 
 #include <exception>
+#include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace vcl {
@@ -45,6 +47,11 @@ public:
 
     // Reports an error that left an event handler through the dialog service.
     void HandleException(const std::exception& aError);
+    // Runs an event the host delivers (a timer's tick, a click, a key, a menu item, an action,
+    // a notification): an error that leaves it is shown by HandleException and the host
+    // carries on, as after any event. Answers whether the event ran to its end.
+    template <class F>
+    bool DeliverEvent(F&& aEvent) noexcept;
     void ProcessMessages();
 
 protected:
@@ -65,5 +72,23 @@ private:
 
 // The application object, made on first use.
 TApplication& Application();
+
+template <class F>
+bool TApplication::DeliverEvent(F&& aEvent) noexcept
+{
+    try {
+        try {
+            std::forward<F>(aEvent)();
+            return true;
+        } catch (const std::exception& error) {
+            HandleException(error);
+        } catch (...) {
+            HandleException(std::runtime_error("An unknown error left an event handler."));
+        }
+    } catch (...) {
+        // The report itself failed (the host could not show it); the event is still over.
+    }
+    return false;
+}
 
 } // namespace vcl

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,6 +70,15 @@ public:
     virtual bool SetParentComponent(TComponent* aParent);
     // Runs once after a description has been applied and every reference in it resolved.
     virtual void Loaded() {}
+
+    // A value the class publishes by name for hosts and scripts that do not know the class (as an
+    // object inspector reads published properties), as text; none for a name it does not
+    // publish. Components publish nothing unless they say so.
+    virtual std::optional<std::string> PublishedValue(std::string_view aName)
+    {
+        (void)aName;
+        return std::nullopt;
+    }
 
 protected:
     // Another component was destroyed (opRemove) after asking for or granting a free

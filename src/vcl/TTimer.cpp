@@ -49,7 +49,7 @@ void TTimer::UpdateTimer(bool aRestart)
 void TTimer::Tick()
 {
     if (FActive)
-        RaiseEvent(FOnTimer, this);
+        Application().DeliverEvent([this] { RaiseEvent(FOnTimer, this); });
 }
 
 } // namespace vcl

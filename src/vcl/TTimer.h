@@ -27,7 +27,8 @@ public:
 
     // Whether the timer is registered with the host.
     bool Active() const { return FActive; }
-    // From the host: the interval has passed.
+    // From the host: the interval has passed. An error that leaves OnTimer is shown by the
+    // application and the timer carries on as the handler left it.
     void Tick();
 
 private:

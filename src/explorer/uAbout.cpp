@@ -1,0 +1,86 @@
+#include "explorer/uAbout.h"
+
+#include "host/ILauncher.h"
+#include "host/IShellExecute.h"
+#include "host/TOSServices.h"
+#include "package/PackageResources.h"
+#include "resources/uAboutStrings.h"
+#include "vcl/FormClass.h"
+#include "vcl/FormLoader.h"
+#include "vcl/TButton.h"
+#include "vcl/TLabel.h"
+
+#include <string>
+
+namespace uAbout {
+
+std::unique_ptr<TfrmAbout> frmAbout;
+
+namespace {
+
+void OpenWithShell(const std::string& aFile)
+{
+    if (host::IShellExecute* shell = host::OS().Shell)
+        shell->ShellExecute(_sOpenVerb, aFile, {}, {}, host::SW_SHOWNORMAL);
+}
+
+} // namespace
+
+TfrmAbout::TfrmAbout(vcl::TComponent* aOwner) : vcl::TForm(aOwner)
+{
+    vcl::LoadForm(*this, PackageResources());
+    Label3->SetCaption(_sCredit);
+    lbMail->SetCaption(_sMail);
+    lbUrl->SetCaption(_sUrl);
+}
+
+const vcl::TFormBindingBase& TfrmAbout::Binding()
+{
+    using T = TfrmAbout;
+    static const vcl::TFormBinding<T> binding{
+        "TfrmAbout",
+        "TForm",
+        {
+            {"Button1Click", &T::Button1Click},
+            {"lbMailClick", &T::lbMailClick},
+            {"lbUrlClick", &T::lbUrlClick},
+        },
+        {
+            {"Label1", &T::Label1},
+            {"Label2", &T::Label2},
+            {"Label3", &T::Label3},
+            {"lbMail", &T::lbMail},
+            {"lbUrl", &T::lbUrl},
+            {"Button1", &T::Button1},
+        }};
+    return binding;
+}
+
+void TfrmAbout::Button1Click(vcl::TObject*)
+{
+    Close();
+}
+
+void TfrmAbout::lbMailClick(vcl::TObject*)
+{
+    OpenWithShell(_sMailScheme + lbMail->Caption());
+}
+
+void TfrmAbout::lbUrlClick(vcl::TObject*)
+{
+    OpenWithShell(lbUrl->Caption());
+}
+
+void ShowAbout()
+{
+    if (!frmAbout)
+        frmAbout = vcl::CreateForm<TfrmAbout>();
+    frmAbout->ShowModal();
+}
+
+void FreeAbout()
+{
+    frmAbout.reset();
+}
+
+} // namespace uAbout

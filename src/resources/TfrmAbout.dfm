@@ -1,0 +1,94 @@
+object frmAbout: TfrmAbout
+  Left = 0
+  Top = 0
+  BorderStyle = bsDialog
+  Caption = 'About'
+  ClientHeight = 117
+  ClientWidth = 303
+  Color = clBtnFace
+  Font.Charset = DEFAULT_CHARSET
+  Font.Color = clWindowText
+  Font.Height = -16
+  Font.Name = 'Tahoma'
+  Font.Style = []
+  Position = poScreenCenter
+  OldCreateOrder = False
+  PixelsPerInch = 96
+  TextHeight = 19
+  object Label1: TLabel
+    Left = 24
+    Top = 8
+    Width = 74
+    Height = 23
+    Caption = 'Kavrin'
+    Font.Charset = DEFAULT_CHARSET
+    Font.Color = clWindowText
+    Font.Height = -19
+    Font.Name = 'Tahoma'
+    Font.Style = []
+    ParentFont = False
+  end
+  object Label2: TLabel
+    Left = 106
+    Top = 18
+    Width = 54
+    Height = 13
+    Caption = 'Version 1.2'
+    Font.Charset = DEFAULT_CHARSET
+    Font.Color = clWindowText
+    Font.Height = -11
+    Font.Name = 'Tahoma'
+    Font.Style = []
+    ParentFont = False
+  end
+  object Label3: TLabel
+    Left = 24
+    Top = 37
+    Width = 134
+    Height = 19
+  end
+  object lbMail: TLabel
+    Left = 24
+    Top = 65
+    Width = 143
+    Height = 19
+    Cursor = crHandPoint
+    Font.Charset = DEFAULT_CHARSET
+    Font.Color = clBlue
+    Font.Height = -16
+    Font.Name = 'Tahoma'
+    Font.Style = [fsUnderline]
+    ParentFont = False
+    OnClick = lbMailClick
+  end
+  object lbUrl: TLabel
+    Left = 24
+    Top = 90
+    Width = 188
+    Height = 19
+    Cursor = crHandPoint
+    Font.Charset = DEFAULT_CHARSET
+    Font.Color = clBlue
+    Font.Height = -16
+    Font.Name = 'Tahoma'
+    Font.Style = [fsUnderline]
+    ParentFont = False
+    OnClick = lbUrlClick
+  end
+  object Button1: TButton
+    Left = 220
+    Top = 8
+    Width = 75
+    Height = 25
+    Cancel = True
+    Caption = 'Ok'
+    Font.Charset = DEFAULT_CHARSET
+    Font.Color = clWindowText
+    Font.Height = -11
+    Font.Name = 'Tahoma'
+    Font.Style = []
+    ParentFont = False
+    TabOrder = 0
+    OnClick = Button1Click
+  end
+end
