@@ -1,6 +1,9 @@
 #include "TSimDialogs.h"
 
 #include "rtl/Text.h"
+#include "vcl/TApplication.h"
+#include "vcl/TButton.h"
+#include "vcl/TCustomForm.h"
 
 namespace sim {
 
@@ -58,13 +61,67 @@ void TSimDialogs::ShowException(const std::string& aMessage)
 {
     FShown.push_back({"error", aMessage, {}});
     std::string ignored;
-    Next(ignored);
+    if (!Next(ignored))
+        FUnexpected.push_back("error: " + aMessage);
+}
+
+namespace {
+
+// The form's visible, enabled button captioned Ok (any case, '&' ignored), or none.
+vcl::TButton* OkButton(vcl::TWinControl& aParent)
+{
+    for (int i = 0; i < aParent.ControlCount(); ++i) {
+        vcl::TControl* control = aParent.Controls(i);
+        if (!control->Visible() || !control->Enabled())
+            continue;
+        if (auto* button = dynamic_cast<vcl::TButton*>(control)) {
+            std::string caption = button->Caption();
+            std::erase(caption, '&');
+            if (rtl::AnsiSameText(caption, "Ok"))
+                return button;
+        }
+        if (auto* inner = dynamic_cast<vcl::TWinControl*>(control))
+            if (vcl::TButton* found = OkButton(*inner))
+                return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void TSimDialogs::RunModal(vcl::TCustomForm& aForm)
+{
+    const std::string caption = aForm.Caption();
+    FModalForms.push_back(caption);
+    std::string word;
+    if (!Next(word)) {
+        FUnexpected.push_back("modal form " + caption);
+        aForm.Close();
+        return;
+    }
+    vcl::Application().DeliverEvent([&] {
+        if (rtl::AnsiSameText(word, "Ok")) {
+            if (vcl::TButton* ok = OkButton(aForm))
+                ok->Click();
+            else
+                aForm.DialogKey(vcl::VK_RETURN);
+        } else if (rtl::AnsiSameText(word, "Escape")) {
+            aForm.DialogKey(vcl::VK_ESCAPE);
+        } else if (rtl::AnsiSameText(word, "Cancel")) {
+            aForm.Close();
+        }
+    });
+    if (aForm.ModalResult() == vcl::mrNone) {
+        FUnexpected.push_back("modal form " + caption + " stayed open after '" + word + "'");
+        aForm.Close();
+    }
 }
 
 void TSimDialogs::Clear()
 {
     FAnswers.clear();
     FShown.clear();
+    FModalForms.clear();
     FUnexpected.clear();
 }
 

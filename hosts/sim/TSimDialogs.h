@@ -1,13 +1,17 @@
 #pragma once
-// Dialogs in the in-memory IDE, answered from a queue the test fills. A message box or input
-// prompt that finds no answer waiting is an unexpected dialog: it is recorded (the test fails on
-// it) and answered with Cancel. Plain messages and error reports take an answer when one waits
-// and are recorded either way.
+// Dialogs in the in-memory IDE, answered from a queue the test fills. A message box, input
+// prompt, error report or modal form that finds no answer waiting is an unexpected dialog: it is
+// recorded (the test fails on it) and answered with Cancel (a modal form is closed). Plain
+// messages take an answer when one waits and are recorded either way.
 #include "vcl/IDialogService.h"
 
 #include <deque>
 #include <string>
 #include <vector>
+
+namespace vcl {
+class TCustomForm;
+}
 
 namespace sim {
 
@@ -24,6 +28,10 @@ public:
     bool InputQuery(const std::string& aCaption, const std::string& aPrompt, std::string& aValue) override;
     void ShowMessage(const std::string& aText) override;
     void ShowException(const std::string& aMessage) override;
+    // A form shown modally, as the headless host's modal hook: recorded by caption, then
+    // answered "Ok" (its button captioned Ok, else Enter), "Escape" (the Esc key) or "Cancel"
+    // (its close box). A form still open after its answer is unexpected, and is closed.
+    void RunModal(vcl::TCustomForm& aForm);
 
     // The next dialog's answer: "Yes", "No", "Cancel", "Ok" (any case) for a message box; for an
     // input prompt the text to confirm, or "Cancel".
@@ -31,6 +39,8 @@ public:
     std::size_t PendingAnswers() const { return FAnswers.size(); }
 
     const std::vector<TSimDialog>& Shown() const { return FShown; }
+    // The captions of the forms shown modally, in order.
+    const std::vector<std::string>& ModalForms() const { return FModalForms; }
     // Dialogs that needed an answer and found none.
     const std::vector<std::string>& Unexpected() const { return FUnexpected; }
     void Clear();
@@ -40,6 +50,7 @@ private:
 
     std::deque<std::string> FAnswers;
     std::vector<TSimDialog> FShown;
+    std::vector<std::string> FModalForms;
     std::vector<std::string> FUnexpected;
 };
 

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sim {
@@ -52,12 +53,14 @@ TSimSession::TSimSession() : FRoot(MakeTemporaryFolder())
     services.DragDrop = &FDragDrop;
     FPreviousOS = host::SetOS(services);
     FPreviousDialogs = vcl::Application().SetDialogs(&FDialogs);
+    FPreviousModalHook = vcl::HeadlessHost().SetModalHook([this](vcl::TCustomForm& aForm) { FDialogs.RunModal(aForm); });
     host::SetBorlandIDEServices(host::ComPtr<host::IInterface>(static_cast<host::IOTAServices*>(FIde.Get())));
 }
 
 TSimSession::~TSimSession()
 {
     host::SetBorlandIDEServices(nullptr);
+    vcl::HeadlessHost().SetModalHook(std::move(FPreviousModalHook));
     vcl::Application().SetDialogs(FPreviousDialogs);
     host::SetOS(FPreviousOS);
     FIde.Reset();

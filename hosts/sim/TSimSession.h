@@ -8,6 +8,7 @@
 #include "TSimIDE.h"
 #include "TSimLauncher.h"
 #include "host/TOSServices.h"
+#include "vcl/THeadlessHost.h"
 
 #include <cstdint>
 #include <memory>
@@ -62,6 +63,7 @@ private:
     TSimDragDrop FDragDrop;
     host::TOSServices FPreviousOS;
     vcl::IDialogService* FPreviousDialogs = nullptr;
+    vcl::THeadlessHost::TModalHook FPreviousModalHook;
 };
 
 } // namespace sim

@@ -1,4 +1,5 @@
 #include "PackageFixture.h"
+#include "vcl/TApplication.h"
 #include "vcl/THeadlessHost.h"
 
 using uExplorer::frmExplorerInstance;
@@ -100,4 +101,21 @@ TEST_F(ExpertTest, ShutDownFreesTheWindow)
     uExplorerExpert::Finalize();
     EXPECT_FALSE(frmExplorerInstance);
     EXPECT_TRUE(Session.Ide().Desktop().FieldAddresses().empty());
+}
+
+// A wizard the IDE still holds after the package's shut-down builds nothing: neither its
+// start-up tick nor Execute makes a window that would outlive the package's code.
+TEST_F(ExpertTest, HeldWizardBuildsNothingAfterShutDown)
+{
+    TExplorerMenu& wizard = RegisterWizard();
+    uExplorerExpert::Finalize();
+    ASSERT_FALSE(frmExplorerInstance);
+    const int forms = vcl::Application().FormCount();
+    Session.Ide().SetNativeServicesReady(true);
+    Session.Tick(200);
+    wizard.Execute();
+    EXPECT_FALSE(frmExplorerInstance);
+    EXPECT_EQ(vcl::Application().FormCount(), forms);
+    EXPECT_EQ(vcl::HeadlessHost().StartedTimerCount(), 0);
+    uExplorerExpert::Initialize();
 }

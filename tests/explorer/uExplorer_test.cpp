@@ -1,9 +1,12 @@
 #include "PackageFixture.h"
+#include "host/ILauncher.h"
+#include "shellctrls/TShellFolder.h"
 #include "shellctrls/TShellComboBox.h"
 #include "shellctrls/TShellTreeView.h"
 #include "shellctrls/TTreeNode.h"
 #include "vcl/TAction.h"
 #include "vcl/TActionList.h"
+#include "vcl/Clipboard.h"
 #include "vcl/TApplication.h"
 #include "vcl/TEdit.h"
 #include "vcl/TImageList.h"
@@ -245,4 +248,104 @@ TEST_F(ExplorerTest, FilterInForce)
         EXPECT_EQ(w.Caption(), c.InForce ? "Kavrin (x)" : "Kavrin");
     }
     EXPECT_EQ(w.Filter().Count(), 1) << "'.PAS' and '.pas' are one entry";
+}
+
+// Under a special-folder root a selected file stands in its own folder for new folder and the
+// command prompt, while the desktop itself (no file-system path) counts as no selection: copy
+// path and Windows Explorer then do nothing.
+TEST_F(ExplorerTest, SpecialRootUsesTheSelectedFilesFolder)
+{
+    TfrmExplorer& w = Explorer();
+    const std::string desktop = Session.Home() + "/Desktop";
+    std::ofstream(desktop + "/note.txt") << "x";
+    w.ShellTreeView1->SetRoot("rfDesktop");
+    ASSERT_NE(w.ShellTreeView1->SelectedFolder(), nullptr);
+    EXPECT_EQ(w.ShellTreeView1->SelectedFolder()->PathName(), "rfDesktop");
+    vcl::Clipboard().SetAsText("before");
+    w.acCopyPath->Execute();
+    w.acExplorer->Execute();
+    w.acCommandPrompt->Execute();
+    w.acNewFolder->Execute();
+    EXPECT_EQ(vcl::Clipboard().AsText(), "before");
+    EXPECT_TRUE(Session.Launcher().Launches.empty());
+    EXPECT_TRUE(Session.Dialogs().Shown().empty()) << "no prompt for a folder name";
+
+    w.ShellTreeView1->SetPath(desktop + "/note.txt");
+    ASSERT_EQ(w.GetSelectedFilePath(), desktop + "/note.txt");
+    w.acCommandPrompt->Execute();
+    ASSERT_EQ(Session.Launcher().Launches.size(), 1u);
+    EXPECT_EQ(Session.Launcher().Launches[0].CommandLine, "cmd /k cd /d \"" + desktop + "\"");
+    EXPECT_EQ(Session.Launcher().Launches[0].ShowMode, host::SW_SHOWNORMAL);
+    Session.Dialogs().Answer("made");
+    w.acNewFolder->Execute();
+    EXPECT_TRUE(std::filesystem::is_directory(desktop + "/made"));
+}
+
+// A tree without nodes (its root names nothing): up one level, refresh and new folder do
+// nothing, and ask nothing.
+TEST_F(ExplorerTest, EmptyTreeCommandsDoNothing)
+{
+    TfrmExplorer& w = Explorer();
+    const std::string missing = Session.Folder() + "/missing";
+    w.ShellTreeView1->SetRoot(missing);
+    ASSERT_EQ(w.ShellTreeView1->Items().Count(), 0);
+    w.acUpOneLevel->Execute();
+    w.acRefresh->Execute();
+    w.acNewFolder->Execute();
+    EXPECT_EQ(w.ShellTreeView1->Root(), missing);
+    EXPECT_TRUE(Session.Dialogs().Shown().empty());
+}
+
+// A folder that cannot be made raises "Cannot create" with the full path from the command, so
+// that the host's error handling shows it; nothing is refreshed or left behind.
+TEST_F(ExplorerTest, NewFolderFailureRaisesWithThePath)
+{
+    TfrmExplorer& w = Explorer();
+    w.ShellTreeView1->SetRoot(Session.Folder());
+    struct Row {
+        const char* Name;
+        const char* Why;
+    };
+    for (const Row& row : {Row{"gone/x", "parent missing"}, Row{"", "exists already"}}) {
+        SCOPED_TRACE(row.Why);
+        const std::string name = *row.Name ? row.Name : "same";
+        if (!*row.Name)
+            std::filesystem::create_directory(Session.Folder() + "/same");
+        Session.Dialogs().Answer(name);
+        try {
+            w.acNewFolder->Execute();
+            ADD_FAILURE() << "no error raised";
+        } catch (const std::exception& error) {
+            EXPECT_EQ(std::string(error.what()), "Cannot create " + Session.Folder() + "/" + name);
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(Session.Folder() + "/gone"));
+}
+
+// The command lines quote the path and double a quote inside it, whatever else it holds.
+TEST(ExplorerCommandLines, QuoteThePath)
+{
+    struct Row {
+        const char* Path;
+        const char* Quoted;
+    };
+    for (const Row& row : {Row{"/w/R&D, 1", "\"/w/R&D, 1\""}, Row{"/w/end ", "\"/w/end \""},
+                           Row{"/w/a\"b", "\"/w/a\"\"b\""}, Row{"/w/q\"", "\"/w/q\"\"\""},
+                           Row{"/w/Ünïcødé ✓", "\"/w/Ünïcødé ✓\""}}) {
+        EXPECT_EQ(uExplorer::ExplorerCommandLine(row.Path), std::string("Explorer /select,") + row.Quoted);
+        EXPECT_EQ(uExplorer::CommandPromptCommandLine(row.Path), std::string("cmd /k cd /d ") + row.Quoted);
+    }
+}
+
+// The window publishes its lock and the selection's path by name, for hosts and scripts.
+TEST_F(ExplorerTest, PublishedValues)
+{
+    TfrmExplorer& w = Explorer();
+    EXPECT_EQ(w.PublishedValue("Locked"), "false");
+    w.SetLocked(true);
+    EXPECT_EQ(w.PublishedValue("Locked"), "true") << "without an idle step";
+    w.ShellTreeView1->SetSelected(nullptr);
+    w.SelectedFilePath = "/w/a.pas";
+    EXPECT_EQ(w.PublishedValue("SelectedPath"), "/w/a.pas");
+    EXPECT_EQ(w.PublishedValue("Nonsense"), std::nullopt);
 }

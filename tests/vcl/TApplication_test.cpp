@@ -8,6 +8,7 @@
 #include "vcl/TForm.h"
 #include "vcl/THeadlessDialogs.h"
 #include "vcl/THeadlessHost.h"
+#include "vcl/TTimer.h"
 
 #include <gtest/gtest.h>
 
@@ -140,6 +141,58 @@ TEST(TApplication, InstalledServicesReplaceAndRestore)
     ShowMessage("to the other");
     EXPECT_EQ(otherDialogs.Requests().size(), 1u);
     Application().SetDialogs(previousDialogs);
+}
+
+// An error that leaves an event the host delivers is shown with its text and the host carries
+// on: the call answers false and nothing escapes, whatever was thrown.
+TEST(TApplication, DeliveredEventErrorsAreShown)
+{
+    THeadlessDialogs dialogs;
+    IDialogService* previous = Application().SetDialogs(&dialogs);
+    int ran = 0;
+    EXPECT_TRUE(Application().DeliverEvent([&] { ++ran; }));
+    EXPECT_FALSE(Application().DeliverEvent([] { throw std::runtime_error("Cannot create /w/x"); }));
+    EXPECT_FALSE(Application().DeliverEvent([] { throw 42; }));
+    ASSERT_EQ(dialogs.Requests().size(), 2u);
+    EXPECT_EQ(dialogs.Requests()[0].Kind, dkException);
+    EXPECT_EQ(dialogs.Requests()[0].Text, "Cannot create /w/x");
+    EXPECT_FALSE(dialogs.Requests()[1].Text.empty());
+    EXPECT_EQ(ran, 1);
+    Application().SetDialogs(previous);
+}
+
+// A timer whose handler raises reports each error and keeps ticking; an idle step whose update
+// handler raises reports it and still updates the other lists.
+TEST(TApplication, TimerAndIdleErrorsAreShownAndTheRestRuns)
+{
+    THeadlessDialogs dialogs;
+    IDialogService* previous = Application().SetDialogs(&dialogs);
+    TTimer timer(nullptr);
+    timer.SetInterval(100);
+    int ticks = 0;
+    timer.SetOnTimer([&](TObject*) {
+        ++ticks;
+        throw std::runtime_error("tick failed");
+    });
+    HeadlessHost().AdvanceTimers(300);
+    EXPECT_EQ(ticks, 3);
+    EXPECT_EQ(dialogs.Requests().size(), 3u);
+    timer.SetEnabled(false);
+
+    std::vector<std::string> log;
+    auto form = CreateForm<TForm>();
+    TActionList& failing = ListWithAction(*form, log, "failing");
+    failing.Actions(0)->OnUpdate = [](TObject*) { throw std::runtime_error("update failed"); };
+    TActionList other(nullptr);
+    auto* action = new TAction(&other);
+    action->SetActionList(&other);
+    action->OnUpdate = [&](TObject*) { log.push_back("other"); };
+    Application().AddIdleActionList(&other);
+    form->Show();
+    Application().Idle();
+    EXPECT_EQ(log, std::vector<std::string>{"other"});
+    EXPECT_EQ(dialogs.Requests().back().Text, "update failed");
+    Application().SetDialogs(previous);
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "host/TOSServices.h"
 #include "rtl/Exception.h"
 #include "rtl/Text.h"
+#include "host/TDockableForm.h"
+#include "shellctrls/TRootFolder.h"
 #include "shellctrls/TShellFolder.h"
 #include "shellctrls/TShellTreeView.h"
 #include "shellctrls/TTreeNode.h"
@@ -14,6 +16,7 @@
 #include "vcl/TApplication.h"
 #include "vcl/TCustomForm.h"
 #include "vcl/TEdit.h"
+#include "vcl/TLabel.h"
 #include "vcl/TMenu.h"
 #include "vcl/TMenuItem.h"
 #include "vcl/TToolButton.h"
@@ -124,6 +127,57 @@ vcl::TMenuItem& MainMenuItem(TSimIDE& aIde, const std::string& aPath)
     return *item;
 }
 
+// Runs what the user or the IDE does as an event the host delivers: an error that leaves it is
+// shown as an error box (which the scenario must answer) rather than ending the run.
+template <class F>
+void Deliver(F&& aEvent)
+{
+    vcl::Application().DeliverEvent(std::forward<F>(aEvent));
+}
+
+host::TDockableForm& DockableExplorer()
+{
+    auto* form = dynamic_cast<host::TDockableForm*>(&Explorer());
+    if (!form)
+        throw rtl::Exception("the explorer window is not a dockable form");
+    return *form;
+}
+
+// A value the explorer window publishes by name.
+std::string Published(const std::string& aName)
+{
+    const std::optional<std::string> value = Explorer().PublishedValue(aName);
+    if (!value)
+        throw rtl::Exception("the explorer window does not publish " + aName);
+    return *value;
+}
+
+// The node that shows a full path: its ancestors are opened (read) on the way, but the
+// selection does not change.
+shellctrls::TTreeNode& NodeOf(const std::string& aPath)
+{
+    shellctrls::TShellTreeView& tree = Tree();
+    shellctrls::TTreeNode* node = tree.Items().GetFirstNode();
+    while (node) {
+        const shellctrls::TShellFolder* folder = node->Data();
+        if (folder && folder->PathName() == aPath)
+            return *node;
+        shellctrls::TTreeNode* next = nullptr;
+        node->Expand(false);
+        for (shellctrls::TTreeNode* child = node->GetFirstChild(); child && !next; child = child->GetNextSibling()) {
+            const std::string& childPath = child->Data() ? child->Data()->PathName() : std::string();
+            const bool inside = childPath == aPath ||
+                                (!childPath.empty() && aPath.size() > childPath.size() &&
+                                 aPath.compare(0, childPath.size(), childPath) == 0 &&
+                                 (childPath.back() == '/' || aPath[childPath.size()] == '/'));
+            if (inside)
+                next = child;
+        }
+        node = next;
+    }
+    throw rtl::Exception("the tree does not show " + aPath);
+}
+
 std::uint16_t KeyCode(const std::string& aKey)
 {
     if (rtl::AnsiSameText(aKey, "Enter") || rtl::AnsiSameText(aKey, "Return"))
@@ -157,7 +211,7 @@ TScenarioRunner::~TScenarioRunner()
 std::string TScenarioRunner::Resolve(const std::string& aPath) const
 {
     const fs::path path(aPath);
-    return path.is_absolute() ? aPath : (fs::path(FSession->Folder()) / path).string();
+    return path.is_absolute() ? aPath : (fs::path(FSession->Folder()) / path).lexically_normal().string();
 }
 
 void TScenarioRunner::DefineCommands()
@@ -212,20 +266,25 @@ void TScenarioRunner::DefineCommands()
             throw rtl::Exception("usage: ide ready|open|activate|close|rename|new|project ...");
         TSimIDE& ide = FSession->Ide();
         const std::string& verb = a[0];
+        // The IDE's notifications reach the package as events; what they find is checked after.
+        bool found = true;
         if (verb == "ready" && a.size() == 1) {
             ide.SetNativeServicesReady(true);
         } else if (verb == "open" && a.size() == 2) {
-            ide.Open(Resolve(a[1]));
+            Deliver([&] { ide.Open(Resolve(a[1])); });
         } else if (verb == "new" && a.size() == 2) {
-            ide.Open(a[1]); // as named: a file that was never saved is not on disk
+            Deliver([&] { ide.Open(a[1]); }); // as named: a file that was never saved is not on disk
         } else if (verb == "activate" && a.size() == 2) {
-            if (!ide.Activate(Resolve(a[1])))
+            Deliver([&] { found = ide.Activate(Resolve(a[1])); });
+            if (!found)
                 throw rtl::Exception("no source editor open for " + a[1]);
         } else if (verb == "close" && a.size() == 2) {
-            if (!ide.Close(Resolve(a[1])))
+            Deliver([&] { found = ide.Close(Resolve(a[1])); });
+            if (!found)
                 throw rtl::Exception("no file open as " + a[1]);
         } else if (verb == "rename" && a.size() == 3) {
-            if (!ide.Rename(Resolve(a[1]), Resolve(a[2])))
+            Deliver([&] { found = ide.Rename(Resolve(a[1]), Resolve(a[2])); });
+            if (!found)
                 throw rtl::Exception("no file open as " + a[1]);
         } else if (verb == "project" && (a.size() == 2 || a.size() == 3)) {
             ide.SetActiveProject(Resolve(a[1]), a.size() == 3 ? a[2] : "Delphi.Personality");
@@ -240,35 +299,63 @@ void TScenarioRunner::DefineCommands()
         const auto wizards = FSession->Ide().Wizards();
         if (wizards.empty())
             throw rtl::Exception("no wizard is registered");
-        wizards.front()->Execute();
+        Deliver([&] { wizards.front()->Execute(); });
+    };
+    c["dock"] = [this](const auto& a) {
+        NeedArgs(a, 0, 0, "dock");
+        FSession->Ide().Desktop().Dock(DockableExplorer());
+    };
+    c["float"] = [this](const auto& a) {
+        NeedArgs(a, 0, 0, "float");
+        FSession->Ide().Desktop().Float(DockableExplorer());
     };
     // The user.
+    c["close"] = [](const auto& a) {
+        NeedArgs(a, 0, 0, "close");
+        vcl::TCustomForm& form = Explorer();
+        Deliver([&] { form.Close(); });
+    };
     c["execute"] = [](const auto& a) {
         NeedArgs(a, 1, 1, "execute ACTION");
-        ComponentAs<vcl::TBasicAction>(a[0], "an action").Execute();
+        vcl::TBasicAction& action = ComponentAs<vcl::TBasicAction>(a[0], "an action");
+        Deliver([&] { action.Execute(); });
     };
     c["menu"] = [this](const auto& a) {
         NeedArgs(a, 1, 1, "menu A/B");
-        MainMenuItem(FSession->Ide(), a[0]).Click();
+        vcl::TMenuItem& item = MainMenuItem(FSession->Ide(), a[0]);
+        Deliver([&] { item.Click(); });
     };
     c["click"] = [](const auto& a) {
         NeedArgs(a, 1, 1, "click NAME");
         vcl::TComponent& component = Component(a[0]);
         if (auto* item = dynamic_cast<vcl::TMenuItem*>(&component))
-            item->Click();
+            Deliver([item] { item->Click(); });
         else if (auto* control = dynamic_cast<vcl::TControl*>(&component))
-            control->Click();
+            Deliver([control] { control->Click(); });
         else
             throw rtl::Exception("'" + a[0] + "' cannot be clicked");
     };
     c["type"] = [](const auto& a) {
         NeedArgs(a, 2, 2, "type NAME TEXT");
-        ComponentAs<vcl::TEdit>(a[0], "an edit").SetText(a[1]);
+        vcl::TEdit& edit = ComponentAs<vcl::TEdit>(a[0], "an edit");
+        Deliver([&] { edit.SetText(a[1]); });
     };
     c["key"] = [](const auto& a) {
         NeedArgs(a, 2, 2, "key NAME KEY");
         std::uint16_t key = KeyCode(a[1]);
-        ComponentAs<vcl::TWinControl>(a[0], "a windowed control").KeyDown(key, {});
+        vcl::TWinControl& control = ComponentAs<vcl::TWinControl>(a[0], "a windowed control");
+        Deliver([&] { control.KeyDown(key, {}); });
+    };
+    c["expand"] = [this](const auto& a) {
+        NeedArgs(a, 1, 1, "expand PATH");
+        const std::string path = Resolve(a[0]);
+        Deliver([&] { NodeOf(path).Expand(false); });
+    };
+    c["root"] = [this](const auto& a) {
+        NeedArgs(a, 1, 1, "root PATH|NAME");
+        const std::string root = shellctrls::RootFolderFromName(a[0]) ? a[0] : Resolve(a[0]);
+        shellctrls::TShellTreeView& tree = Tree();
+        Deliver([&] { tree.SetRoot(root); });
     };
     c["select"] = [this](const auto& a) {
         if (a.empty())
@@ -282,13 +369,16 @@ void TScenarioRunner::DefineCommands()
                 throw rtl::Exception("the tree does not show " + full);
             nodes.push_back(tree.Selected());
         }
-        tree.SetSelected(nodes.front());
-        for (std::size_t i = 1; i < nodes.size(); ++i)
-            tree.ClickNode(nodes[i], {vcl::ssCtrl});
+        Deliver([&] {
+            tree.SetSelected(nodes.front());
+            for (std::size_t i = 1; i < nodes.size(); ++i)
+                tree.ClickNode(nodes[i], {vcl::ssCtrl});
+        });
     };
     c["deactivate"] = [](const auto& a) {
         NeedArgs(a, 0, 0, "deactivate");
-        Explorer().Deactivate();
+        vcl::TCustomForm& form = Explorer();
+        Deliver([&] { form.Deactivate(); });
     };
     c["idle"] = [this](const auto& a) {
         NeedArgs(a, 0, 0, "idle");
@@ -323,12 +413,51 @@ void TScenarioRunner::DefineQueries()
         const shellctrls::TTreeNode* first = Tree().Items().GetFirstNode();
         return first ? first->Text() : std::string();
     });
-    define("hint", [](const auto&) { return Tree().Hint(); });
+    define("hint", [](const auto& a) {
+        NeedArgs(a, 0, 1, "hint [NAME]");
+        if (a.empty())
+            return Tree().Hint();
+        vcl::TComponent& c = Component(a[0]);
+        if (auto* action = dynamic_cast<vcl::TAction*>(&c))
+            return action->Hint();
+        if (auto* item = dynamic_cast<vcl::TMenuItem*>(&c))
+            return item->Hint();
+        return ComponentAs<vcl::TControl>(a[0], "a control, action or menu item").Hint();
+    });
+    define("text", [](const auto& a) {
+        NeedArgs(a, 1, 1, "text NAME");
+        vcl::TComponent& c = Component(a[0]);
+        if (auto* edit = dynamic_cast<vcl::TEdit*>(&c))
+            return edit->Text();
+        return ComponentAs<vcl::TLabel>(a[0], "an edit or a label").Caption();
+    });
     define("caption", [](const auto&) { return Explorer().Caption(); });
-    define("locked", [](const auto&) {
-        // The explorer's lock shows in its action's check mark once the actions are updated.
-        vcl::Application().Idle();
-        return Bool(ComponentAs<vcl::TAction>("acLocked", "an action").Checked());
+    define("locked", [](const auto&) { return Published("Locked"); });
+    define("selectedpath", [](const auto&) { return Published("SelectedPath"); });
+    define("tree", [](const auto&) {
+        const shellctrls::TTreeNodes& items = Tree().Items();
+        std::string joined;
+        for (int i = 0; i < items.Count(); ++i) {
+            const shellctrls::TTreeNode* node = items[i];
+            joined += (i ? "|" : "") + std::string(static_cast<std::size_t>(node->Level()), '.') + node->Text();
+        }
+        return joined;
+    });
+    define("window", [this](const auto&) {
+        // A new number whenever the window is another object than the one seen last, also when
+        // the new one happens to sit at the freed one's address.
+        vcl::TCustomForm* form = &Explorer();
+        if (!FWindowWatch.Watched(form))
+            FWindowWatch.Watch(form);
+        return std::to_string(FWindowWatch.Generation());
+    });
+    define("shown", [this](const auto&) {
+        const auto& forms = FSession->Dialogs().ModalForms();
+        return forms.empty() ? std::string() : forms.back();
+    });
+    define("opened", [this](const auto&) {
+        const auto& calls = FSession->Launcher().ShellCalls;
+        return calls.empty() ? std::string() : calls.back().Verb + " " + calls.back().File;
     });
     define("enabled", [](const auto& a) {
         NeedArgs(a, 1, 1, "enabled NAME");
@@ -389,6 +518,12 @@ void TScenarioRunner::DefineQueries()
     define("exists", [this](const auto& a) {
         NeedArgs(a, 1, 1, "exists PATH");
         return Bool(fs::exists(Resolve(a[0])));
+    });
+    define("files", [this](const auto&) {
+        std::string joined;
+        for (const std::string& file : FSession->Ide().OpenFiles())
+            joined += (joined.empty() ? "" : "|") + file;
+        return joined;
     });
     define("wizards", [this](const auto&) { return std::to_string(FSession->Ide().WizardCount()); });
     define("forms", [](const auto&) { return std::to_string(vcl::Application().FormCount()); });

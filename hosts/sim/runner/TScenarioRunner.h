@@ -2,6 +2,8 @@
 // Runs a scenario file against the real package in the in-memory IDE: one command a line, each
 // file in a fresh session (its own folder, $W, and hive files). docs/scenarios.md describes the
 // commands and queries.
+#include "TComponentWatch.h"
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -46,6 +48,7 @@ private:
     std::map<std::string, TCommand> FCommands;
     std::map<std::string, TQuery> FQueries;
     std::vector<std::string> FQueryOrder;
+    TComponentWatch FWindowWatch;
 };
 
 } // namespace sim
