@@ -90,6 +90,8 @@ vcl::TComponent& Component(const std::string& aName)
     if (rtl::AnsiSameText(name, form->Name()))
         return *form;
     vcl::TComponent* component = form->FindComponent(name);
+    if (!component && name == aName)
+        component = FindForm(name); // another form by its own name
     if (!component)
         throw rtl::Exception("no component named '" + aName + "'");
     return *component;
