@@ -5,10 +5,13 @@ The pictures are made from a few primitives on a 16 by 16 grid so that they can 
 changed here. Two sets:
   - the explorer window's tool images (transparent background, alpha in the fourth byte);
   - the IDE menu's version-control images, drawn on black, which the IDE masks out.
+It also draws the explorer window's icon (16 and 32 pixels, 32-bit) and writes it, as the
+bytes of an .ico file, into the window's form description (its Icon.Data).
 Run it after changing a picture: python3 scripts/draw-bitmaps.py
 """
 import math
 import os
+import re
 import struct
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "src", "resources", "bitmaps")
@@ -82,6 +85,43 @@ class Canvas:
         info = struct.pack("<IiiHHIIiiII", 40, N, N, 1, 32, 0, len(data), 2835, 2835, 0, 0)
         with open(os.path.join(OUT, name + ".bmp"), "wb") as f:
             f.write(header + info + data)
+
+
+    def icon_image(self, scale):
+        """One image of an .ico file: the header, the pixels bottom-up and an empty AND mask
+        (the alpha byte makes the picture's own transparency)."""
+        size = N * scale
+        rows = []
+        for y in range(size - 1, -1, -1):
+            for x in range(size):
+                r, g, b, a = self.px[y // scale][x // scale]
+                rows.append(struct.pack("<BBBB", b, g, r, a))
+        mask = b"\0" * (((size + 31) // 32) * 4 * size)
+        info = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, len(rows) * 4 + len(mask), 0, 0, 0, 0)
+        return info + b"".join(rows) + mask
+
+
+def write_icon(canvas, dfm):
+    images = [canvas.icon_image(scale) for scale in (1, 2)]
+    data = struct.pack("<HHH", 0, 1, len(images))
+    offset = 6 + 16 * len(images)
+    for scale, image in zip((1, 2), images):
+        size = N * scale
+        data += struct.pack("<BBBBHHII", size, size, 0, 0, 1, 32, len(image), offset)
+        offset += len(image)
+    data += b"".join(images)
+    text = data.hex().upper()
+    lines = [text[i:i + 64] for i in range(0, len(text), 64)]
+    block = "  Icon.Data = {\n" + "\n".join("    " + line for line in lines[:-1])
+    block += ("\n" if len(lines) > 1 else "") + "    " + lines[-1] + "}\n"
+    with open(dfm, encoding="utf-8") as f:
+        form = f.read()
+    form = re.sub(r"  Icon\.Data = \{[0-9A-F\s]*\}\n", "", form)
+    anchor = "  Position = "
+    at = form.index(anchor)
+    form = form[:at] + block + form[at:]
+    with open(dfm, "w", encoding="utf-8") as f:
+        f.write(form)
 
 
 def inside(points, x, y):
@@ -212,6 +252,13 @@ def main():
     c.rect(2, 1, 7, 3, FOLDER_DARK)
     magnifier(c, 9, 9, 3.5)
     c.write("KAVRIN")
+    # The window's icon: the same picture on a transparent ground.
+    c = Canvas(transparent)
+    c.rect(1, 3, 14, 14, FOLDER)
+    c.frame(1, 3, 14, 14, FOLDER_DARK)
+    c.rect(1, 1, 7, 3, FOLDER_DARK)
+    magnifier(c, 8, 8, 3.5)
+    write_icon(c, os.path.join(OUT, "..", "TfrmExplorer.dfm"))
 
 
 if __name__ == "__main__":

@@ -76,6 +76,16 @@ TEST_F(ExplorerTest, LayoutComesFromTheDescription)
     EXPECT_EQ(w.ShellTreeView1->Root(), "rfDesktop");
     EXPECT_TRUE(w.ShellTreeView1->MultiSelect());
     EXPECT_EQ(w.ShellTreeView1->Indent(), 19);
+    EXPECT_FALSE(w.ShellTreeView1->ShowRoot()) << "no lines or buttons at the root level";
+    EXPECT_TRUE(w.ShellTreeView1->ShowLines());
+    EXPECT_TRUE(w.ShellTreeView1->ShowButtons());
+    // The window's icon: an .ico file holding a 16 and a 32 pixel image.
+    const std::vector<std::uint8_t>& icon = w.IconData();
+    ASSERT_GE(icon.size(), 6u + 2 * 16u);
+    EXPECT_EQ(std::vector<std::uint8_t>(icon.begin(), icon.begin() + 6),
+              (std::vector<std::uint8_t>{0, 0, 1, 0, 2, 0}));
+    EXPECT_EQ(icon[6], 16);
+    EXPECT_EQ(icon[6 + 16], 32);
     EXPECT_EQ(w.ShellTreeView1->Align(), vcl::alClient);
     EXPECT_EQ(w.ShellComboBox1->Root(), "rfDesktop");
     EXPECT_FALSE(w.ShellComboBox1->Visible());
