@@ -111,6 +111,17 @@ bool TSimIDE::Close(const std::string& aFileName)
     return true;
 }
 
+bool TSimIDE::Destroy(const std::string& aFileName)
+{
+    const std::size_t i = Find(aFileName);
+    if (i == FModules.size())
+        return false;
+    host::ComPtr<TSimModule> module = FModules[i];
+    FModules.erase(FModules.begin() + static_cast<std::ptrdiff_t>(i));
+    module->Close();
+    return true;
+}
+
 bool TSimIDE::Rename(const std::string& aOldName, const std::string& aNewName)
 {
     const std::size_t i = Find(aOldName);

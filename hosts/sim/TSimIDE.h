@@ -74,6 +74,9 @@ public:
     host::ComPtr<TSimModule> Open(const std::string& aFileName, bool aSourceEditor = true);
     // File notification 2, then the module and its editors go.
     bool Close(const std::string& aFileName);
+    // The module and its editors go without the closing being announced (their notifiers are
+    // told Destroyed), as when an IDE drops a module on its own.
+    bool Destroy(const std::string& aFileName);
     bool Rename(const std::string& aOldName, const std::string& aNewName);
     // A view of the file's source editor becomes active.
     bool Activate(const std::string& aFileName);

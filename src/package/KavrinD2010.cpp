@@ -3,6 +3,7 @@
 // down in reverse. Nothing runs when the module is merely loaded.
 #include "expert/uExplorerExpert.h"
 #include "explorer/uExplorer.h"
+#include "notifier/uNotifier.h"
 #include "package/PackageEntryPoints.h"
 #include "resources/PackageStrings.h"
 #include "shellctrls/ShellClasses.h"
@@ -34,6 +35,7 @@ KAVRIN_EXPORT bool KavrinD2010_Initialize()
         shellctrls::RegisterShellClasses(vcl::ClassRegistry());
         uExplorerExpert::Initialize();
         uExplorer::Initialize();
+        uNotifier::Initialize();
     });
 }
 
@@ -46,7 +48,8 @@ KAVRIN_EXPORT bool KavrinD2010_Finalize()
 {
     // Every step runs even when one before it failed: whatever stays registered would refer to
     // code that the host is about to unload.
-    bool done = Guarded([] { uExplorer::Finalize(); });
+    bool done = Guarded([] { uNotifier::Finalize(); });
+    done = Guarded([] { uExplorer::Finalize(); }) && done;
     done = Guarded([] { uExplorerExpert::Finalize(); }) && done;
     done = Guarded([] { shellctrls::UnregisterShellClasses(vcl::ClassRegistry()); }) && done;
     return done;

@@ -4,6 +4,7 @@
 #include "TSimSession.h"
 #include "expert/uExplorerExpert.h"
 #include "explorer/uExplorer.h"
+#include "notifier/uNotifier.h"
 #include "shellctrls/ShellClasses.h"
 #include "vcl/TClassRegistry.h"
 
@@ -16,10 +17,12 @@ protected:
         shellctrls::RegisterShellClasses(vcl::ClassRegistry());
         uExplorerExpert::Initialize();
         uExplorer::Initialize();
+        uNotifier::Initialize();
     }
     ~PackageFixture() override
     {
         Session.Ide().ReleaseWizards();
+        uNotifier::Finalize();
         uExplorer::Finalize();
         uExplorerExpert::Finalize();
         shellctrls::UnregisterShellClasses(vcl::ClassRegistry());

@@ -1,4 +1,5 @@
 // The real package module, loaded into the in-memory IDE as a host loads it, many times over.
+#include "TSimModule.h"
 #include "TSimSession.h"
 #include "package/PackageEntryPoints.h"
 #include "vcl/TApplication.h"
@@ -9,6 +10,7 @@
 
 #include <dlfcn.h>
 
+#include <fstream>
 #include <string>
 
 namespace {
@@ -40,12 +42,15 @@ private:
 
 } // namespace
 
-// Start-up registers the wizard and creates the docked window's form; unloading leaves no
-// form, timer, class or handler of the package behind, a hundred times in a row.
+// Start-up registers the wizard and creates the docked window's form; unloading, with files
+// open in the IDE, leaves no form, timer, class, notifier or handler of the package behind, a
+// hundred times in a row.
 TEST(PackageModule, LoadsAndUnloadsCleanly)
 {
     sim::TSimSession session;
     const int formsBefore = vcl::Application().FormCount();
+    const std::string file = session.Folder() + "/Unit1.pas";
+    std::ofstream(file) << "unit Unit1;";
     for (int cycle = 0; cycle < 100; ++cycle) {
         SCOPED_TRACE(cycle);
         {
@@ -55,6 +60,11 @@ TEST(PackageModule, LoadsAndUnloadsCleanly)
             ASSERT_TRUE(module.Step(KAVRIN_PACKAGE_INITIALIZE));
             ASSERT_TRUE(module.Step(KAVRIN_PACKAGE_REGISTER));
             ASSERT_EQ(session.Ide().WizardCount(), 1);
+            EXPECT_EQ(session.Ide().IdeNotifierCount(), 1);
+            host::ComPtr<sim::TSimModule> module1 = session.Ide().Open(file);
+            session.Ide().Open(session.Folder() + "/Unit" + std::to_string(cycle + 2) + ".pas");
+            EXPECT_EQ(module1->NotifierCount(), 1);
+            session.Ide().Activate(file);
             EXPECT_EQ(session.Ide().Wizards()[0]->GetIDString(), "Moltrane.Kavrin");
             EXPECT_EQ(vcl::Application().FormCount(), formsBefore + 1);
             EXPECT_NE(vcl::ClassRegistry().Find("TShellTreeView"), nullptr);
@@ -69,6 +79,9 @@ TEST(PackageModule, LoadsAndUnloadsCleanly)
             session.Idle();
             session.Ide().ReleaseWizards();
             ASSERT_TRUE(module.Step(KAVRIN_PACKAGE_FINALIZE));
+            EXPECT_EQ(session.Ide().IdeNotifierCount(), 0);
+            EXPECT_EQ(module1->NotifierCount(), 0);
+            EXPECT_EQ(module1->SourceEditor()->NotifierCount(), 0);
         }
         EXPECT_EQ(vcl::Application().FormCount(), formsBefore);
         EXPECT_EQ(vcl::HeadlessHost().StartedTimerCount(), 0);
@@ -77,6 +90,8 @@ TEST(PackageModule, LoadsAndUnloadsCleanly)
         // unloaded code here.
         session.Tick(1000);
         session.Idle();
+        session.Ide().Activate(file);
+        session.Ide().Close(file);
     }
     EXPECT_TRUE(session.Dialogs().Shown().empty());
 }

@@ -265,7 +265,7 @@ void TScenarioRunner::DefineCommands()
     };
     c["ide"] = [this](const auto& a) {
         if (a.empty())
-            throw rtl::Exception("usage: ide ready|open|activate|close|rename|new|project ...");
+            throw rtl::Exception("usage: ide ready|open|activate|close|destroy|rename|new|project ...");
         TSimIDE& ide = FSession->Ide();
         const std::string& verb = a[0];
         // The IDE's notifications reach the package as events; what they find is checked after.
@@ -282,6 +282,10 @@ void TScenarioRunner::DefineCommands()
                 throw rtl::Exception("no source editor open for " + a[1]);
         } else if (verb == "close" && a.size() == 2) {
             Deliver([&] { found = ide.Close(Resolve(a[1])); });
+            if (!found)
+                throw rtl::Exception("no file open as " + a[1]);
+        } else if (verb == "destroy" && a.size() == 2) {
+            Deliver([&] { found = ide.Destroy(Resolve(a[1])); });
             if (!found)
                 throw rtl::Exception("no file open as " + a[1]);
         } else if (verb == "rename" && a.size() == 3) {
@@ -527,6 +531,15 @@ void TScenarioRunner::DefineQueries()
             joined += (joined.empty() ? "" : "|") + file;
         return joined;
     });
+    define("notifiers", [this](const auto& a) {
+        NeedArgs(a, 1, 1, "notifiers FILE");
+        const TSimModule* module = FSession->Ide().Module(Resolve(a[0]));
+        if (!module)
+            throw rtl::Exception("no file open as " + a[0]);
+        const TSimEditor* editor = module->SourceEditor();
+        return std::to_string(module->NotifierCount()) + " " + std::to_string(editor ? editor->NotifierCount() : 0);
+    });
+    define("ide.notifiers", [this](const auto&) { return std::to_string(FSession->Ide().IdeNotifierCount()); });
     define("wizards", [this](const auto&) { return std::to_string(FSession->Ide().WizardCount()); });
     define("forms", [](const auto&) { return std::to_string(vcl::Application().FormCount()); });
 }
