@@ -1,5 +1,6 @@
 #include "ButtonView.h"
 
+#include "vcl/TApplication.h"
 #include "vcl/TButton.h"
 
 #include <QPushButton>
@@ -12,7 +13,7 @@ ButtonView::ButtonView(Renderer& renderer, vcl::TButton& button, QWidget* parent
     auto* push = new QPushButton(parent);
     push->setObjectName(QString::fromStdString(button.Name()));
     push->setAutoDefault(false);
-    QObject::connect(push, &QPushButton::clicked, push, [this] { m_button.Click(); });
+    QObject::connect(push, &QPushButton::clicked, push, [this] { vcl::Application().DeliverEvent([this] { m_button.Click(); }); });
     setWidget(push);
     changed("Caption");
     changed("Default");

@@ -1,5 +1,6 @@
 #include "ComponentView.h"
 
+#include "Appearance.h"
 #include "vcl/TControl.h"
 
 #include <QAction>
@@ -33,7 +34,7 @@ vcl::TControl* ComponentView::control() const
 void ComponentView::changed(std::string_view property)
 {
     if (property == "Visible" || property == "Enabled" || property == "Hint" || property == "ShowHint" ||
-        property == "ParentShowHint")
+        property == "ParentShowHint" || property == "Cursor")
         applyControlState();
     if ((property == "Bounds" || property == "Align" || property == "Margins" || property == "AlignWithMargins") &&
         m_widget && m_widget->parentWidget() && m_widget->parentWidget()->layout())
@@ -57,6 +58,10 @@ void ComponentView::applyControlState()
         m_widget->setVisible(c->Visible());
     m_widget->setEnabled(c->Enabled());
     m_widget->setToolTip(c->ShowHint() ? QString::fromStdString(c->Hint()) : QString());
+    if (c->Cursor() == vcl::crDefault)
+        m_widget->unsetCursor();
+    else
+        m_widget->setCursor(cursorShape(c->Cursor()));
 }
 
 } // namespace workbench

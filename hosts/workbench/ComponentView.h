@@ -57,7 +57,7 @@ protected:
     // Takes the widget (owned by its Qt parent, or by this view while it has none).
     void setWidget(QWidget* widget) { m_widget = widget; }
     vcl::TControl* control() const;
-    // Shows the control's visibility, enabled state and hint on the widget.
+    // Shows the control's visibility, enabled state, hint and cursor on the widget.
     void applyControlState();
 
 private:

@@ -1,6 +1,7 @@
 #include "DockManager.h"
 
 #include "FormView.h"
+#include "Images.h"
 #include "Renderer.h"
 #include "host/TDockableForm.h"
 #include "rtl/Text.h"
@@ -48,6 +49,11 @@ DockManager::DockManager(QMainWindow& window, Renderer& renderer)
         for (const Dock& d : std::as_const(m_docks))
             if (d.widget && static_cast<vcl::TCustomForm*>(d.form) == form)
                 d.widget->setWindowTitle(QString::fromStdString(form->Caption()));
+    });
+    connect(&renderer, &Renderer::formIconChanged, this, [this](vcl::TCustomForm* form) {
+        for (const Dock& d : std::as_const(m_docks))
+            if (d.widget && static_cast<vcl::TCustomForm*>(d.form) == form)
+                d.widget->setWindowIcon(iconFromIconData(form->IconData()));
     });
 }
 
@@ -161,17 +167,19 @@ DockManager::Dock& DockManager::dock(host::TDockableForm& form)
         connect(widget->toggleViewAction(), &QAction::triggered, this, [this, section](bool checked) {
             const Dock& current = m_docks[section];
             if (current.form && current.form->Visible() != checked)
-                current.form->SetVisible(checked);
+                vcl::Application().DeliverEvent([&current, checked] { current.form->SetVisible(checked); });
         });
         d.widget = widget;
         if (onDockAdded)
-            onDockAdded(section, QString::fromStdString(form.Caption()));
+            onDockAdded(section, QString::fromStdString(form.Caption()), iconFromIconData(form.IconData()));
     }
     if (d.form != &form) {
         d.form = &form;
         d.widget->setWindowTitle(QString::fromStdString(form.Caption()));
+        d.widget->setWindowIcon(iconFromIconData(form.IconData()));
         d.widget->setWidget(m_renderer.formView(form).widget());
         form.SetParent(m_dockSite.get());
+        emit formDocked(&form);
     }
     return d;
 }
@@ -248,7 +256,7 @@ void DockManager::restoreForm(const FormClass& formClass)
     const DockState state = savedState(sectionOf(*form));
     dock(*form);
     if (state.visible)
-        form->Show();
+        vcl::Application().DeliverEvent([form] { form->Show(); });
 }
 
 void DockManager::restore()
@@ -314,7 +322,7 @@ bool DockManager::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::Close)
         for (const Dock& d : std::as_const(m_docks))
             if (d.widget == watched && d.form && d.form->Visible())
-                d.form->Hide();
+                vcl::Application().DeliverEvent([&d] { d.form->Hide(); });
     return false;
 }
 

@@ -4,7 +4,8 @@
 // dock widget named after its desk section; the form then has the desktop's dock site as its
 // parent control, as a docked form does. Each dock's place (area or floating geometry), size and
 // visibility are saved under its desk section in the user's config folder on exit and restored
-// when the registered form exists again.
+// when the registered form exists again. The dock shows the form's caption and icon.
+#include <QIcon>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -75,12 +76,16 @@ public:
     void save() const;
 
     // Called once for each dock as it is made, so that the View menu can offer it.
-    std::function<void(const QString& section, const QString& caption)> onDockAdded;
+    std::function<void(const QString& section, const QString& caption, const QIcon& icon)> onDockAdded;
     // The form of a dock's section: whether there is one, whether it is shown, and showing or
     // hiding it (through the form, as the user's closing does).
     bool hasForm(const QString& section) const;
     bool isShown(const QString& section) const;
     void toggle(const QString& section);
+
+signals:
+    // A form became the content of its dock: first docked, or a new form of the same section.
+    void formDocked(host::TDockableForm* form);
 
 private:
     struct Dock {

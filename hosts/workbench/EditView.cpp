@@ -1,6 +1,7 @@
 #include "EditView.h"
 
 #include "KeyCodes.h"
+#include "vcl/TApplication.h"
 #include "vcl/TEdit.h"
 
 #include <QKeyEvent>
@@ -17,7 +18,9 @@ EditView::EditView(Renderer& renderer, vcl::TEdit& edit, QWidget* parent) : Comp
     line->setReadOnly(edit.ReadOnly());
     line->setClearButtonEnabled(false);
     line->installEventFilter(this);
-    QObject::connect(line, &QLineEdit::textEdited, this, [this](const QString& text) { m_edit.SetText(text.toStdString()); });
+    QObject::connect(line, &QLineEdit::textEdited, this, [this](const QString& text) {
+        vcl::Application().DeliverEvent([this, &text] { m_edit.SetText(text.toStdString()); });
+    });
     setWidget(line);
     applyControlState();
 }
@@ -49,9 +52,10 @@ bool EditView::eventFilter(QObject* watched, QEvent* event)
     if (key == 0)
         return false;
     const QPointer<QWidget> alive(widget());
-    m_edit.KeyDown(key, shiftState(keyEvent->modifiers()));
-    // A handler that took the key (cleared it) or freed the edit: the key goes no further.
-    return !alive || key == 0;
+    const bool ran = vcl::Application().DeliverEvent(
+        [this, &key, keyEvent] { m_edit.KeyDown(key, shiftState(keyEvent->modifiers())); });
+    // A handler that took the key (cleared it), failed or freed the edit: the key goes no further.
+    return !ran || !alive || key == 0;
 }
 
 } // namespace workbench

@@ -1,7 +1,9 @@
 #include "FormView.h"
 
+#include "Images.h"
 #include "KeyCodes.h"
 #include "Renderer.h"
+#include "vcl/TApplication.h"
 #include "vcl/TCustomForm.h"
 
 #include <QApplication>
@@ -16,7 +18,8 @@ namespace workbench {
 FormView::FormView(Renderer& renderer, vcl::TCustomForm& form) : ContainerView(renderer, form, nullptr), m_form(form)
 {
     widget()->setWindowTitle(QString::fromStdString(form.Caption()));
-    widget()->resize(std::max(form.ClientWidth(), 120), std::max(form.ClientHeight(), 80));
+    widget()->setWindowIcon(iconFromIconData(form.IconData()));
+    applySize();
     widget()->installEventFilter(this);
     createChildViews();
 }
@@ -41,8 +44,11 @@ void FormView::changed(std::string_view property)
     } else if (property == "ModalResult") {
         if (m_modalLoop && m_form.ModalResult() != vcl::mrNone)
             m_modalLoop->quit();
-    } else if (property == "Bounds" && !docked() && !widget()->parentWidget()) {
-        widget()->resize(std::max(m_form.ClientWidth(), 120), std::max(m_form.ClientHeight(), 80));
+    } else if (property == "Icon") {
+        widget()->setWindowIcon(iconFromIconData(m_form.IconData()));
+        emit renderer().formIconChanged(&m_form);
+    } else if ((property == "Bounds" || property == "BorderStyle") && !docked() && widget()->isWindow()) {
+        applySize();
     } else if (property == "Visible" || property == "Enabled") {
         widget()->setEnabled(m_form.Enabled());
         return; // showing and hiding a form are the host's ShowForm and HideForm
@@ -50,18 +56,51 @@ void FormView::changed(std::string_view property)
     ContainerView::changed(property);
 }
 
+bool FormView::fixedSize() const
+{
+    switch (m_form.BorderStyle()) {
+    case vcl::bsSizeable:
+    case vcl::bsSizeToolWin: return false;
+    default: return true;
+    }
+}
+
+void FormView::applySize()
+{
+    // A window whose border cannot be dragged has exactly the form's client size.
+    if (fixedSize() && m_form.ClientWidth() > 0 && m_form.ClientHeight() > 0) {
+        widget()->setFixedSize(m_form.ClientWidth(), m_form.ClientHeight());
+        return;
+    }
+    widget()->setMinimumSize(0, 0);
+    widget()->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    widget()->resize(std::max(m_form.ClientWidth(), 120), std::max(m_form.ClientHeight(), 80));
+}
+
+Qt::WindowFlags FormView::windowFlags() const
+{
+    switch (m_form.BorderStyle()) {
+    case vcl::bsNone: return (m_form.Modal() ? Qt::Dialog : Qt::Window) | Qt::FramelessWindowHint;
+    case vcl::bsToolWindow:
+    case vcl::bsSizeToolWin: return Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    // A dialog (and any modal form) has a title and a close button, and nothing to minimise or
+    // maximise it.
+    case vcl::bsDialog: return Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    default:
+        if (m_form.Modal())
+            return Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+        return Qt::Window;
+    }
+}
+
 void FormView::applyWindowFlags()
 {
     if (widget()->parentWidget())
         return;
-    const bool dialog = m_form.Modal() || m_form.BorderStyle() == vcl::bsDialog;
-    Qt::WindowFlags flags = dialog ? Qt::Dialog : Qt::Window;
-    if (m_form.BorderStyle() == vcl::bsToolWindow || m_form.BorderStyle() == vcl::bsSizeToolWin)
-        flags = Qt::Tool;
-    if (dialog)
-        flags |= Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    const Qt::WindowFlags flags = windowFlags();
     if (widget()->windowFlags() != flags)
         widget()->setWindowFlags(flags);
+    applySize();
     // Transient for the main window, so that it stays on top of it.
     if (QWidget* main = QApplication::activeWindow(); main && main != widget() && !widget()->parent())
         widget()->setParent(main, flags);
@@ -125,7 +164,7 @@ bool FormView::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::Close:
         if (!docked()) {
-            m_form.Close();
+            vcl::Application().DeliverEvent([this] { m_form.Close(); });
             // A form that stays (a modal one gets its result) is hidden by whoever shows it.
             event->ignore();
             return true;
@@ -134,7 +173,10 @@ bool FormView::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
         const std::uint16_t vk = virtualKey(key->key());
-        if ((vk == vcl::VK_ESCAPE || vk == vcl::VK_RETURN) && m_form.DialogKey(vk))
+        bool taken = false;
+        if (vk == vcl::VK_ESCAPE || vk == vcl::VK_RETURN)
+            vcl::Application().DeliverEvent([this, vk, &taken] { taken = m_form.DialogKey(vk); });
+        if (taken)
             return true;
         break;
     }

@@ -1,8 +1,10 @@
 #pragma once
 // The view of a form: a widget holding the form's controls. The dock manager puts the widget of
 // a dockable form into a dock; any other form becomes a window of its own, a modal one a dialog
-// whose nested loop runs until the form has a modal result. Closing the window closes the form;
-// Esc and Enter reach the form's cancel and default buttons.
+// whose nested loop runs until the form has a modal result. The border style decides the kind of
+// window: bsDialog is a dialog of the form's client size without minimise and maximise buttons,
+// and only bsSizeable and bsSizeToolWin can be resized. The form's icon is the window's. Closing
+// the window closes the form; Esc and Enter reach the form's cancel and default buttons.
 #include "ContainerView.h"
 
 #include <QObject>
@@ -38,7 +40,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The window's kind and buttons for the form's border style and modality.
+    Qt::WindowFlags windowFlags() const;
+    bool fixedSize() const;
     void applyWindowFlags();
+    void applySize();
 
     vcl::TCustomForm& m_form;
     QEventLoop* m_modalLoop = nullptr;

@@ -1,5 +1,6 @@
 #include "GridView.h"
 
+#include "vcl/TApplication.h"
 #include "vcl/TFlagGuard.h"
 #include "vcl/TStringGrid.h"
 
@@ -23,7 +24,10 @@ public:
             return QStyledItemDelegate::setEditorData(editor, index);
         const int col = index.column() + m_grid.FixedCols();
         const int row = index.row() + m_grid.FixedRows();
-        line->setText(QString::fromStdString(m_grid.EditText(col, row)));
+        // The text the grid gives (OnGetEditText); the cell's own when its handler fails.
+        std::string text = m_grid.Cells(col, row);
+        vcl::Application().DeliverEvent([&] { text = m_grid.EditText(col, row); });
+        line->setText(QString::fromStdString(text));
     }
 
 private:
@@ -102,7 +106,8 @@ void GridView::itemChanged(QTableWidgetItem* item)
         return;
     const int col = item->column() + m_grid.FixedCols();
     const int row = item->row() + m_grid.FixedRows();
-    m_grid.EditCell(col, row, item->text().toStdString());
+    vcl::Application().DeliverEvent([&] { m_grid.EditCell(col, row, item->text().toStdString()); });
+    // Also after a failure: the table shows what the grid holds.
     reload();
 }
 

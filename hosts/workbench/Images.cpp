@@ -2,6 +2,8 @@
 
 #include "vcl/TImageList.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QPixmap>
 
 #include <cstring>
@@ -47,6 +49,25 @@ QIcon iconFromImageList(const vcl::TImageList* list, int index)
     if (!list || index < 0 || index >= list->Count())
         return {};
     return QIcon(QPixmap::fromImage(imageFromBitmap(list->Image(index))));
+}
+
+QIcon iconFromIconData(const std::vector<std::uint8_t>& data)
+{
+    if (data.empty())
+        return {};
+    QByteArray bytes(reinterpret_cast<const char*>(data.data()), static_cast<qsizetype>(data.size()));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "ico");
+    QIcon icon;
+    // One image for each size the file holds, so that each place takes the one that fits.
+    do {
+        const QImage image = reader.read();
+        if (image.isNull())
+            break;
+        icon.addPixmap(QPixmap::fromImage(image));
+    } while (reader.jumpToNextImage());
+    return icon;
 }
 
 } // namespace workbench

@@ -6,6 +6,9 @@
 #include <QIcon>
 #include <QImage>
 
+#include <cstdint>
+#include <vector>
+
 namespace vcl {
 class TImageList;
 }
@@ -18,5 +21,8 @@ vcl::TBitmap bitmapFromImage(const QImage& image);
 vcl::TBitmap bitmapFromIcon(const QIcon& icon, int size);
 // The image of a list at an index; a null icon without a list or out of range.
 QIcon iconFromImageList(const vcl::TImageList* list, int index);
+// The pictures of a Windows icon file (.ico, every size it holds), read by Qt's ICO image
+// plugin; a null icon for no data or data that is no icon.
+QIcon iconFromIconData(const std::vector<std::uint8_t>& data);
 
 } // namespace workbench

@@ -1,5 +1,6 @@
 #pragma once
-// The view of a label: its caption; a click raises OnClick.
+// The view of a label: its caption in the label's font and colour (its own, or its parent's while
+// it follows the parent's); its cursor; a left click raises OnClick.
 #include "ComponentView.h"
 
 #include <QObject>
@@ -22,7 +23,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void applyFont();
+
     vcl::TLabel& m_label;
+    QFont m_styleFont;
 };
 
 } // namespace workbench

@@ -46,7 +46,7 @@ void MainWindow::attach(WorkbenchIDE& ide)
     m_ide = &ide;
     m_tabs = new EditorTabs(ide, this);
     setCentralWidget(m_tabs);
-    connect(m_tabs, &EditorTabs::statusMessage, this, &MainWindow::showStatus);
+    connect(m_tabs, &EditorTabs::statusMessage, this, [this](const QString& text) { showStatus(text); });
     connect(m_tabs, &EditorTabs::currentFileChanged, this, [this](const QString& file) {
         m_fileLabel->setText(QDir::toNativeSeparators(file));
         updateTitle();
@@ -241,9 +241,9 @@ void MainWindow::updateTitle()
     setWindowTitle(title);
 }
 
-void MainWindow::showStatus(const QString& text)
+void MainWindow::showStatus(const QString& text, int timeout)
 {
-    statusBar()->showMessage(text, 5000);
+    statusBar()->showMessage(text, timeout);
 }
 
 void MainWindow::setPackageStatus(const QString& text)

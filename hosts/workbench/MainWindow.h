@@ -35,7 +35,8 @@ public:
     // Opens a project (.dproj) or a file; false with the reason on the status bar.
     bool openPath(const QString& path);
     bool openProject(const QString& fileName);
-    void showStatus(const QString& text);
+    // On the status bar for a while (milliseconds; 0: until the next message).
+    void showStatus(const QString& text, int timeout = 5000);
     void setPackageStatus(const QString& text);
 
     // Asked before the window closes (the workbench saves and unloads then).

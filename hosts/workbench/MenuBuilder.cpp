@@ -38,7 +38,7 @@ MenuBuilder::Entry& MenuBuilder::ensure(vcl::TMenuItem* item, const vcl::TMenu* 
         entry.action = new QAction(this);
         entry.action->setObjectName(QString::fromStdString(item->Name()));
         connect(entry.action, &QAction::triggered, this, [this, item] {
-            item->Click();
+            vcl::Application().DeliverEvent([item] { item->Click(); });
             // A click may have freed the item; what is left shows the model's check mark.
             const auto it = m_entries.find(item);
             if (it != m_entries.end())
@@ -91,7 +91,7 @@ void MenuBuilder::apply(vcl::TMenuItem* item, Entry& entry)
         connect(submenu, &QMenu::aboutToShow, this, [this, item, submenu, menu] {
             vcl::Application().Idle();
             // A parent item hears of its opening, as the class library's do.
-            vcl::RaiseEvent(item->OnClick, item);
+            vcl::Application().DeliverEvent([item] { vcl::RaiseEvent(item->OnClick, item); });
             if (m_entries.count(item))
                 fill(submenu, item, menu);
         });

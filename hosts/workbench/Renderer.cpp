@@ -10,6 +10,7 @@
 #include "ToolButtonView.h"
 #include "TreeView.h"
 #include "shellctrls/TShellTreeView.h"
+#include "vcl/TApplication.h"
 #include "vcl/TButton.h"
 #include "vcl/TCustomForm.h"
 #include "vcl/TEdit.h"
@@ -203,9 +204,10 @@ void Renderer::focusChanged(QWidget* old, QWidget* now)
     const vcl::TComponent* toKey = to ? &to->form() : nullptr;
     QTimer::singleShot(0, this, [this, fromKey, toKey] {
         if (auto* v = dynamic_cast<FormView*>(view(fromKey)))
-            v->form().Deactivate();
+            vcl::Application().DeliverEvent([v] { v->form().Deactivate(); });
+        // The deactivation may have freed the other form.
         if (auto* v = dynamic_cast<FormView*>(view(toKey)))
-            v->form().Activate();
+            vcl::Application().DeliverEvent([v] { v->form().Activate(); });
     });
 }
 

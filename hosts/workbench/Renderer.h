@@ -63,6 +63,8 @@ public:
 signals:
     // A form's caption changed (a dock shows it as its title).
     void formCaptionChanged(vcl::TCustomForm* form);
+    // A form's icon changed (a dock shows it too).
+    void formIconChanged(vcl::TCustomForm* form);
     // A form is being destroyed; its widgets go now.
     void formDestroying(vcl::TCustomForm* form);
 

@@ -1,5 +1,6 @@
 #include "ShellTreeWidget.h"
 
+#include "BranchStyle.h"
 #include "KeyCodes.h"
 #include "ShellTreeModel.h"
 #include "shellctrls/TShellContextMenu.h"
@@ -33,8 +34,10 @@ ShellTreeWidget* ShellTreeWidget::lastPressed()
 }
 
 ShellTreeWidget::ShellTreeWidget(shellctrls::TShellTreeView& tree, QWidget* parent)
-    : QTreeView(parent), m_tree(tree), m_model(new ShellTreeModel(tree, this))
+    : QTreeView(parent), m_tree(tree), m_model(new ShellTreeModel(tree, this)), m_branchStyle(new BranchStyle)
 {
+    m_branchStyle->setParent(this);
+    setStyle(m_branchStyle);
     setModel(m_model);
     setHeaderHidden(true);
     setUniformRowHeights(true);
@@ -61,11 +64,17 @@ void ShellTreeWidget::expandedByUser(const QModelIndex& index, bool expanded)
         if (!target.isValid())
             return;
         TTreeNode* node = m_model->node(target);
-        if (expanded && !node->Expanded())
-            node->Expand(false);
-        else if (!expanded && node->Expanded())
-            node->Collapse(false);
-        syncExpanded();
+        // Opening a folder reads it, asking the package about every item.
+        const QPointer<ShellTreeWidget> alive(this);
+        vcl::Application().DeliverEvent([node, expanded] {
+            if (expanded && !node->Expanded())
+                node->Expand(false);
+            else if (!expanded && node->Expanded())
+                node->Collapse(false);
+        });
+        // Also after a failure: the view shows what the tree holds.
+        if (alive)
+            syncExpanded();
     });
 }
 
@@ -136,6 +145,17 @@ bool ShellTreeWidget::onBranchIndicator(const QModelIndex& index, const QPoint& 
     return index.isValid() && point.x() < visualRect(index).left();
 }
 
+void ShellTreeWidget::setBranches(bool showRoot, bool showLines, bool showButtons)
+{
+    // Without ShowRoot the root node, the one top-level item, has no line or button of its own.
+    setRootIsDecorated(showRoot);
+    if (m_branchStyle->showLines() == showLines && m_branchStyle->showButtons() == showButtons)
+        return;
+    m_branchStyle->setShowLines(showLines);
+    m_branchStyle->setShowButtons(showButtons);
+    viewport()->update();
+}
+
 void ShellTreeWidget::mousePressEvent(QMouseEvent* event)
 {
     pressedWidget() = this;
@@ -146,17 +166,21 @@ void ShellTreeWidget::mousePressEvent(QMouseEvent* event)
     if (!alive)
         return;
     const vcl::TShiftState shift = shiftState(event->modifiers(), event->buttons());
-    if (event->button() == Qt::LeftButton && index.isValid() && !onBranchIndicator(index, point))
-        m_tree.ClickNode(m_model->node(index), shift);
-    if (alive)
-        m_tree.MouseDown(mouseButton(event->button()), shift, point.x(), point.y());
+    // One event: a click handler that fails ends it before the mouse-down handler.
+    vcl::Application().DeliverEvent([&] {
+        if (event->button() == Qt::LeftButton && index.isValid() && !onBranchIndicator(index, point))
+            m_tree.ClickNode(m_model->node(index), shift);
+        if (alive)
+            m_tree.MouseDown(mouseButton(event->button()), shift, point.x(), point.y());
+    });
 }
 
 void ShellTreeWidget::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint point = event->position().toPoint();
     // The component may start a drag here, which runs until the drop.
-    m_tree.MouseMove(shiftState(event->modifiers(), event->buttons()), point.x(), point.y());
+    vcl::Application().DeliverEvent(
+        [&] { m_tree.MouseMove(shiftState(event->modifiers(), event->buttons()), point.x(), point.y()); });
 }
 
 void ShellTreeWidget::mouseReleaseEvent(QMouseEvent* event)
@@ -165,8 +189,10 @@ void ShellTreeWidget::mouseReleaseEvent(QMouseEvent* event)
     const QPointer<ShellTreeWidget> alive(this);
     QTreeView::mouseReleaseEvent(event);
     if (alive)
-        m_tree.MouseUp(mouseButton(event->button()), shiftState(event->modifiers(), event->buttons()), point.x(),
-                       point.y());
+        vcl::Application().DeliverEvent([&] {
+            m_tree.MouseUp(mouseButton(event->button()), shiftState(event->modifiers(), event->buttons()), point.x(),
+                           point.y());
+        });
 }
 
 void ShellTreeWidget::mouseDoubleClickEvent(QMouseEvent* event)
@@ -174,7 +200,7 @@ void ShellTreeWidget::mouseDoubleClickEvent(QMouseEvent* event)
     const QPointer<ShellTreeWidget> alive(this);
     QTreeView::mouseDoubleClickEvent(event);
     if (alive && event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid())
-        m_tree.DblClick();
+        vcl::Application().DeliverEvent([this] { m_tree.DblClick(); });
 }
 
 void ShellTreeWidget::keyPressEvent(QKeyEvent* event)
@@ -182,10 +208,11 @@ void ShellTreeWidget::keyPressEvent(QKeyEvent* event)
     std::uint16_t key = virtualKey(event->key());
     if (key != 0) {
         const QPointer<ShellTreeWidget> alive(this);
-        m_tree.KeyDown(key, shiftState(event->modifiers()));
+        const bool ran = vcl::Application().DeliverEvent([&] { m_tree.KeyDown(key, shiftState(event->modifiers())); });
         if (!alive)
             return;
-        if (key == 0) {
+        // A key the handler took (cleared) or failed on goes no further.
+        if (!ran || key == 0) {
             event->accept();
             return;
         }
@@ -198,7 +225,7 @@ void ShellTreeWidget::keyPressEvent(QKeyEvent* event)
         vcl::TShiftState shift;
         if (event->modifiers() & Qt::ShiftModifier)
             shift.Include(vcl::ssShift);
-        m_tree.ClickNode(m_model->node(after), shift);
+        vcl::Application().DeliverEvent([&] { m_tree.ClickNode(m_model->node(after), shift); });
     }
 }
 
@@ -208,8 +235,10 @@ void ShellTreeWidget::contextMenuEvent(QContextMenuEvent* event)
     if (!index.isValid())
         return;
     vcl::Application().Idle();
-    shellctrls::TShellContextMenu* items = m_tree.ContextPopup(m_model->node(index));
-    if (!items)
+    shellctrls::TShellContextMenu* items = nullptr;
+    const QPointer<ShellTreeWidget> alive(this);
+    vcl::Application().DeliverEvent([&] { items = m_tree.ContextPopup(m_model->node(index)); });
+    if (!alive || !items)
         return;
     // No parent: a command may take the tree down while the menu runs, and the menu on the
     // stack must not be deleted by it.
@@ -229,10 +258,10 @@ void ShellTreeWidget::contextMenuEvent(QContextMenuEvent* event)
             action->setFont(font);
         }
     }
-    const QPointer<ShellTreeWidget> alive(this);
     QAction* chosen = menu.exec(event->globalPos());
+    const int command = chosen ? chosen->data().toInt() : 0;
     if (alive)
-        m_tree.ChooseContextCommand(chosen ? chosen->data().toInt() : 0);
+        vcl::Application().DeliverEvent([this, command] { m_tree.ChooseContextCommand(command); });
 }
 
 } // namespace workbench

@@ -4,6 +4,8 @@
 // Shift and Ctrl rules it keeps), mouse presses, moves and releases in client coordinates,
 // double clicks, keys with virtual-key codes, and the shell's context menu. Branches the user
 // opens or closes are opened or closed in the component, which reads a folder when first opened.
+// Every call into the component is an event delivered through Application: an error a handler
+// raises is shown and the widget carries on.
 #include <QTreeView>
 
 namespace shellctrls {
@@ -13,6 +15,7 @@ class TTreeNode;
 
 namespace workbench {
 
+class BranchStyle;
 class ShellTreeModel;
 
 class ShellTreeWidget : public QTreeView {
@@ -29,6 +32,8 @@ public:
     // unless told not to.
     void syncSelection(bool scrollToCurrent = true);
     void resetModel();
+    // The tree's ShowRoot, ShowLines and ShowButtons.
+    void setBranches(bool showRoot, bool showLines, bool showButtons);
 
     // Called when the widget is asked where the drag it starts comes from.
     static ShellTreeWidget* lastPressed();
@@ -47,6 +52,7 @@ private:
 
     shellctrls::TShellTreeView& m_tree;
     ShellTreeModel* m_model;
+    BranchStyle* m_branchStyle;
     bool m_syncing = false;
     // The root node the model showed at its last reset (compared only, never followed).
     const shellctrls::TTreeNode* m_shownRoot = nullptr;

@@ -3,7 +3,9 @@
 #include "Images.h"
 #include "Renderer.h"
 #include "ToolButtonWidget.h"
+#include "vcl/TApplication.h"
 #include "vcl/TToolBar.h"
+#include "vcl/TAction.h"
 #include "vcl/TToolButton.h"
 
 #include <QFrame>
@@ -41,13 +43,13 @@ ToolButtonView::ToolButtonView(Renderer& renderer, vcl::TToolButton& button, QWi
         QObject::connect(widget, &QToolButton::clicked, widget, [this, widget] {
             // The click may free the button, and this view with it.
             const QPointer<ToolButtonWidget> alive(widget);
-            m_button.Click();
+            vcl::Application().DeliverEvent([this] { m_button.Click(); });
             if (alive)
                 apply();
         });
         QObject::connect(widget, &ToolButtonWidget::arrowClicked, widget, [this, widget] {
             this->renderer().setDropDownAnchor(&m_button, widget);
-            m_button.ArrowClick();
+            vcl::Application().DeliverEvent([this] { m_button.ArrowClick(); });
             this->renderer().setDropDownAnchor(nullptr, nullptr);
         });
         setWidget(widget);
@@ -78,10 +80,20 @@ void ToolButtonView::apply()
     widget->setCheckable(m_button.Style() == vcl::tbsCheck || m_button.Down());
     widget->setChecked(m_button.Down());
     widget->setDropDown(m_button.Style() == vcl::tbsDropDown);
-    if (m_button.ShowHint())
-        widget->setToolTip(QString::fromStdString(m_button.Hint()));
-    else
-        widget->setToolTip(QString());
+    widget->setToolTip(toolTip());
+}
+
+QString ToolButtonView::toolTip() const
+{
+    if (!m_button.ShowHint())
+        return {};
+    // The short part of a hint ("short|long"), as a tool tip shows it.
+    const std::string& hint = m_button.Hint();
+    if (!hint.empty())
+        return QString::fromStdString(hint.substr(0, hint.find('|')));
+    // A button of an action with no hint is told by the action's caption (which the button
+    // shows as its own); a button of no action tells nothing.
+    return m_button.Action() ? plainCaption(m_button.Caption()) : QString();
 }
 
 void ToolButtonView::changed(std::string_view property)

@@ -1,7 +1,8 @@
 #pragma once
 // The view of a tool button: a button showing the component's (or its action's) image from the
 // bar's image list, caption, hint, enabled, down and visible state; a click clicks the component
-// and the drop-down arrow pops up its menu. Separators are a thin line of the button's width.
+// and the drop-down arrow pops up its menu. Its tool tip is the hint, or the action's caption when
+// neither the button nor its action has a hint. Separators are a thin line of the button's width.
 #include "ComponentView.h"
 
 namespace vcl {
@@ -20,6 +21,7 @@ public:
 
 private:
     bool separator() const;
+    QString toolTip() const;
     void apply();
 
     vcl::TToolButton& m_button;

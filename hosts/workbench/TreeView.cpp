@@ -24,7 +24,7 @@ ShellTreeWidget* TreeView::treeWidget() const
 void TreeView::applySettings()
 {
     ShellTreeWidget* w = treeWidget();
-    w->setRootIsDecorated(m_tree.ShowRoot());
+    w->setBranches(m_tree.ShowRoot(), m_tree.ShowLines(), m_tree.ShowButtons());
     w->setIndentation(std::max(m_tree.Indent(), 8));
 }
 
@@ -37,7 +37,7 @@ void TreeView::changed(std::string_view property)
         treeWidget()->syncExpanded();
     else if (property == "Selected")
         treeWidget()->syncSelection();
-    else if (property == "ShowRoot" || property == "Indent")
+    else if (property == "ShowRoot" || property == "ShowLines" || property == "ShowButtons" || property == "Indent")
         applySettings();
     else if (property == "UseShellImages")
         treeWidget()->viewport()->update();

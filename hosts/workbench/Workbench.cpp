@@ -20,13 +20,29 @@
 #include "platform/posix/TShellExecute.h"
 #include "platform/posix/TShellNamespace.h"
 #include "shellctrls/ShellClasses.h"
+#include "shellctrls/TShellTreeView.h"
+#include "vcl/TCustomForm.h"
 #include "vcl/TApplication.h"
 #include "vcl/TClassRegistry.h"
 
 #include <QDir>
 #include <QFileInfo>
 
+#include <cstdio>
+
 namespace workbench {
+
+namespace {
+// A folder's absolute path with the delimiter at its end, as the package names the folder it
+// roots the tree at when it follows a file.
+QString folderPath(const QFileInfo& folder)
+{
+    QString path = QDir::cleanPath(folder.absoluteFilePath());
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    return path;
+}
+} // namespace
 
 Workbench::Workbench(WorkbenchOptions options) : m_options(std::move(options)) {}
 
@@ -85,9 +101,9 @@ bool Workbench::start()
     m_ide = host::ComPtr<WorkbenchIDE>(new WorkbenchIDE(*m_native, *m_docks));
     m_window->attach(*m_ide);
     // Each dock of the package can be shown again from the View menu once closed.
-    m_docks->onDockAdded = [this](const QString& section, const QString& caption) {
+    m_docks->onDockAdded = [this](const QString& section, const QString& caption, const QIcon& icon) {
         vcl::TAction* toggle = m_native->addCommand(NativeServices::ViewMenu, QStringLiteral("Dock") + section, caption,
-                                                    [this, section] { m_docks->toggle(section); });
+                                                    [this, section] { m_docks->toggle(section); }, icon);
         toggle->OnUpdate = [this, toggle, section](vcl::TObject*) {
             toggle->SetEnabled(m_docks->hasForm(section));
             toggle->SetChecked(m_docks->isShown(section));
@@ -103,15 +119,54 @@ bool Workbench::start()
     vcl::Application().AddIdleActionList(&m_native->actionList());
     m_idle = std::make_unique<IdleScheduler>();
 
+    // A folder among the paths is the explorer tree's root; files and projects open; a path
+    // that names nothing is reported, never dropped in silence.
+    QStringList open;
+    QStringList problems;
+    for (const QString& path : std::as_const(m_options.paths)) {
+        const QFileInfo info(path);
+        const QString shown = QDir::toNativeSeparators(path);
+        if (!info.exists())
+            problems << tr("%1 does not exist.").arg(shown);
+        else if (!info.isDir())
+            open << path;
+        else if (m_rootFolder.isEmpty())
+            m_rootFolder = folderPath(info);
+        else
+            problems << tr("Only one folder can be the root of the tree: %1 is not used.").arg(shown);
+    }
+
     const bool loaded = loadPackage();
     m_docks->restore();
-    for (const QString& path : std::as_const(m_options.paths))
+    for (const QString& path : std::as_const(open))
         m_window->openPath(path);
     // A project opens its main source, as the IDE does.
     if (m_ide->activeProject() && m_window->tabs().count() == 0)
         m_window->tabs().openFile(m_ide->activeProject()->mainSource());
+    // Once the files are open: the window follows the active editor's file, and the folder asked
+    // for is where it starts. A window the package makes anew later takes the folder as it is
+    // docked.
+    for (int i = 0; i < vcl::Application().FormCount(); ++i)
+        rootTree(vcl::Application().Forms(i));
+    connect(m_docks.get(), &DockManager::formDocked, this, [this](host::TDockableForm* form) { rootTree(form); });
+    if (!problems.isEmpty()) {
+        for (const QString& problem : std::as_const(problems))
+            std::fprintf(stderr, "kavrin-workbench: %s\n", qPrintable(problem));
+        m_window->showStatus(problems.join(QLatin1Char(' ')), 0);
+    }
     m_idle->runIdle();
     return loaded;
+}
+
+void Workbench::rootTree(vcl::TCustomForm* form)
+{
+    if (m_rootFolder.isEmpty() || !form || form->Name() != ExplorerFormName)
+        return;
+    auto* tree = dynamic_cast<shellctrls::TShellTreeView*>(form->FindComponent(ExplorerTreeName));
+    if (!tree)
+        return;
+    const std::string root = m_rootFolder.toStdString();
+    vcl::Application().DeliverEvent([tree, &root] { tree->SetRoot(root); });
 }
 
 bool Workbench::loadPackage()

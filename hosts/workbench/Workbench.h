@@ -1,7 +1,8 @@
 #pragma once
 // The workbench put together: it installs the host's services (the OS services, the
 // application host, dialogs, clipboard, the renderer as observer, BorlandIDEServices), builds the
-// main window, loads the package and restores the desktop; shutdown saves the desktop, closes
+// main window, loads the package, restores the desktop and opens the paths it was given (a
+// folder becomes the root of the explorer window's tree); shutdown saves the desktop, closes
 // the files, unloads the package and takes the services down again, in that order.
 #include "WorkbenchOptions.h"
 #include "host/ComPtr.h"
@@ -10,6 +11,10 @@
 #include <QObject>
 
 #include <memory>
+
+namespace vcl {
+class TCustomForm;
+}
 
 namespace posix {
 class TFileSystem;
@@ -58,14 +63,23 @@ public:
     NativeServices& native() const { return *m_native; }
     QtApplicationHost& applicationHost() const { return *m_host; }
     const WorkbenchOptions& options() const { return m_options; }
+    // The folder among the paths, which roots the explorer window's tree; empty when none.
+    const QString& rootFolder() const { return m_rootFolder; }
+
+    // The explorer window and its tree, as the package names them.
+    static constexpr const char* ExplorerFormName = "frmExplorer";
+    static constexpr const char* ExplorerTreeName = "ShellTreeView1";
 
 private:
     void installServices();
     void removeServices();
     bool loadPackage();
+    // Sets the tree of the explorer window to the root folder, when the form is that window.
+    void rootTree(vcl::TCustomForm* form);
 
     WorkbenchOptions m_options;
     bool m_started = false;
+    QString m_rootFolder;
     std::unique_ptr<posix::TRegistryHives> m_registry;
     std::unique_ptr<posix::TLauncher> m_launcher;
     std::unique_ptr<posix::TShellExecute> m_shell;

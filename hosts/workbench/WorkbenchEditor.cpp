@@ -1,6 +1,7 @@
 #include "WorkbenchEditor.h"
 
 #include "host/IOTAEditorNotifier.h"
+#include "vcl/TApplication.h"
 
 namespace workbench {
 
@@ -15,13 +16,15 @@ void WorkbenchEditor::activateView()
     m_notifiers.ForEach([&](host::IOTANotifier& notifier) {
         host::ComPtr<host::IOTAEditorNotifier> editorNotifier;
         if (host::Supports(&notifier, editorNotifier))
-            editorNotifier->ViewActivated(view.Get());
+            vcl::Application().DeliverEvent([&] { editorNotifier->ViewActivated(view.Get()); });
     });
 }
 
 void WorkbenchEditor::close()
 {
-    m_notifiers.ForEach([](host::IOTANotifier& notifier) { notifier.Destroyed(); });
+    m_notifiers.ForEach([](host::IOTANotifier& notifier) {
+        vcl::Application().DeliverEvent([&notifier] { notifier.Destroyed(); });
+    });
     m_notifiers.Clear();
 }
 

@@ -2,6 +2,7 @@
 
 #include "DockManager.h"
 #include "NativeServices.h"
+#include "vcl/TApplication.h"
 #include "vcl/TBitmap.h"
 
 namespace workbench {
@@ -96,9 +97,13 @@ void WorkbenchIDE::UnregisterFieldAddress(void* aAddress)
 
 void WorkbenchIDE::notify(host::TOTAFileNotification code, const std::string& fileName)
 {
+    // Each notifier hears it as an event of its own: one that fails is reported and the others
+    // are still told.
     m_ideNotifiers.ForEach([&](host::IOTAIDENotifier& notifier) {
-        bool cancel = false;
-        notifier.FileNotification(code, fileName, cancel);
+        vcl::Application().DeliverEvent([&] {
+            bool cancel = false;
+            notifier.FileNotification(code, fileName, cancel);
+        });
     });
 }
 

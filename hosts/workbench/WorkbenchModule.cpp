@@ -1,6 +1,7 @@
 #include "WorkbenchModule.h"
 
 #include "host/IOTAModuleNotifier.h"
+#include "vcl/TApplication.h"
 
 namespace workbench {
 
@@ -24,7 +25,7 @@ void WorkbenchModule::rename(const std::string& newName)
     m_notifiers.ForEach([&](host::IOTANotifier& notifier) {
         host::ComPtr<host::IOTAModuleNotifier> moduleNotifier;
         if (host::Supports(&notifier, moduleNotifier))
-            moduleNotifier->ModuleRenamed(newName);
+            vcl::Application().DeliverEvent([&] { moduleNotifier->ModuleRenamed(newName); });
     });
 }
 
@@ -32,7 +33,9 @@ void WorkbenchModule::close()
 {
     if (m_editor)
         m_editor->close();
-    m_notifiers.ForEach([](host::IOTANotifier& notifier) { notifier.Destroyed(); });
+    m_notifiers.ForEach([](host::IOTANotifier& notifier) {
+        vcl::Application().DeliverEvent([&notifier] { notifier.Destroyed(); });
+    });
     m_notifiers.Clear();
     m_editor.Reset();
 }

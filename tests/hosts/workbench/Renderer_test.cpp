@@ -1,11 +1,17 @@
 // The renderer keeps widgets in step with components made in code: a form's tool bar, buttons
-// bound to actions, an edit and a grid, changes of state, children joining and leaving, and
-// components destroyed under their widgets; and the main menu on a menu bar.
+// bound to actions and their tool tips, an edit, a grid, a link label and a shell tree's
+// branches, windows by border style and icon, changes of state, children joining and leaving,
+// and components destroyed under their widgets; and the main menu on a menu bar.
 #include "FormView.h"
 #include "Images.h"
 #include "MenuBuilder.h"
 #include "Renderer.h"
+#include "ShellTreeModel.h"
+#include "ShellTreeWidget.h"
 #include "ToolButtonWidget.h"
+#include "host/TOSServices.h"
+#include "platform/posix/TShellNamespace.h"
+#include "shellctrls/TShellTreeView.h"
 #include "vcl/TAction.h"
 #include "vcl/TActionList.h"
 #include "vcl/TApplication.h"
@@ -13,6 +19,7 @@
 #include "vcl/FormClass.h"
 #include "vcl/TForm.h"
 #include "vcl/TImageList.h"
+#include "vcl/TLabel.h"
 #include "vcl/TMenu.h"
 #include "vcl/TMenuItem.h"
 #include "vcl/TStringGrid.h"
@@ -22,8 +29,14 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QMenuBar>
+#include <QSet>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 
@@ -221,6 +234,194 @@ TEST_F(RendererTest, MainMenuKeepsTheMenuBarInStep)
     EXPECT_EQ(fileMenu->actions().size(), 2);
     std::erase_if(items, [&](const auto& p) { return p.get() == entry; });
     EXPECT_EQ(barCaptions(), (QStringList{"&File", "&Help"}));
+}
+
+// A button's tool tip is its hint (the part before '|'), else the caption of its action; a
+// button of no action and no hint has none, and no button has one without ShowHint.
+TEST_F(RendererTest, ToolTipIsTheHintElseTheActionsCaption)
+{
+    vcl::TToolButton* loose = AddButton("btLoose", vcl::tbsDropDown);
+    action->SetCaption("&Repo-browser");
+    const struct {
+        vcl::TToolButton* button;
+        const char* hint;
+        bool showHint;
+        const char* toolTip;
+    } cases[] = {
+        {button, "", true, "Repo-browser"},   {button, "Up", true, "Up"},
+        {button, "Up|Goes up", true, "Up"},   {button, "Up", false, ""},
+        {loose, "", true, ""},                {loose, "Tools", true, "Tools"},
+    };
+    for (const auto& c : cases) {
+        if (c.button->Action())
+            c.button->Action()->SetHint(c.hint);
+        else
+            c.button->SetHint(c.hint);
+        c.button->SetShowHint(c.showHint);
+        EXPECT_EQ(widgetOf(c.button->Name().c_str())->toolTip(), QString::fromLatin1(c.toolTip))
+            << c.button->Name() << " hint '" << c.hint << "' ShowHint " << c.showHint;
+    }
+}
+
+// The border style decides the window: a dialog has exactly the form's client size and only a
+// close button; only sizeable borders can be resized.
+TEST_F(RendererTest, BorderStyleDecidesTheWindow)
+{
+    const struct {
+        vcl::TFormBorderStyle style;
+        Qt::WindowType type;
+        bool fixed;
+    } cases[] = {
+        {vcl::bsDialog, Qt::Dialog, true},   {vcl::bsSingle, Qt::Window, true},
+        {vcl::bsSizeable, Qt::Window, false}, {vcl::bsToolWindow, Qt::Tool, true},
+    };
+    for (const auto& c : cases) {
+        auto window = vcl::CreateForm<vcl::TForm>();
+        window->SetBorderStyle(c.style);
+        window->SetClientWidth(303);
+        window->SetClientHeight(117);
+        FormView& view = renderer.formView(*window);
+        view.showWindow();
+        QWidget* widget = view.widget();
+        EXPECT_EQ(widget->windowType(), c.type) << int(c.style);
+        EXPECT_EQ(widget->size(), QSize(303, 117)) << int(c.style);
+        EXPECT_EQ(widget->minimumSize() == widget->maximumSize(), c.fixed) << int(c.style);
+        if (c.style == vcl::bsDialog) {
+            EXPECT_TRUE(widget->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+            EXPECT_FALSE(widget->windowFlags().testAnyFlags(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+        }
+        view.hideWindow();
+    }
+}
+
+// A link label shows its own font (height, blue, underlined) and the pointing hand; a left
+// click raises OnClick, another button does not.
+TEST_F(RendererTest, LinkLabelShowsItsFontAndCursor)
+{
+    auto* link = new vcl::TLabel(form.get());
+    link->SetName("lbUrl");
+    link->SetCaption("example.org");
+    link->Font().SetHeight(-16);
+    link->Font().SetColor(vcl::clBlue);
+    link->Font().SetStyle(vcl::TFontStyles{vcl::fsUnderline});
+    link->SetCursor(vcl::crHandPoint);
+    int clicks = 0;
+    link->OnClick = [&](vcl::TObject*) { ++clicks; };
+    link->SetParent(form.get());
+    auto* label = renderer.formView(*form).widget()->findChild<QLabel*>(QStringLiteral("lbUrl"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("example.org"));
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    EXPECT_TRUE(label->font().underline());
+    EXPECT_EQ(label->font().pixelSize(), 16);
+    EXPECT_EQ(label->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseClick(label, Qt::RightButton);
+    EXPECT_EQ(clicks, 0);
+    QTest::mouseClick(label, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+    link->Font().SetColor(vcl::clRed);
+    link->SetCursor(vcl::crDefault);
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_FALSE(label->testAttribute(Qt::WA_SetCursor));
+}
+
+// The form's icon file is its window's icon, in the sizes the file holds; no data or data that
+// is no icon file gives none.
+TEST_F(RendererTest, FormIconIsTheWindowsIcon)
+{
+    QImage red(16, 16, QImage::Format_ARGB32);
+    red.fill(QColor(255, 0, 0));
+    QByteArray ico;
+    QBuffer buffer(&ico);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(red.save(&buffer, "ICO"));
+    QWidget* window = renderer.formView(*form).widget();
+    EXPECT_TRUE(window->windowIcon().isNull());
+    form->SetIconData(std::vector<std::uint8_t>(ico.begin(), ico.end()));
+    ASSERT_FALSE(window->windowIcon().isNull());
+    EXPECT_EQ(window->windowIcon().availableSizes(), QList<QSize>{QSize(16, 16)});
+    EXPECT_EQ(window->windowIcon().pixmap(16, 16).toImage().pixel(8, 8), 0xFFFF0000u);
+    form->SetIconData({'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'c', 'o', 'n'});
+    EXPECT_TRUE(window->windowIcon().isNull());
+    form->SetIconData({});
+    EXPECT_TRUE(window->windowIcon().isNull());
+}
+
+// A shell tree over a real folder: "sub" holds a file, so its row has a button to open it.
+class ShellTreeBranchesTest : public RendererTest {
+protected:
+    ShellTreeBranchesTest()
+    {
+        QDir(folder.path()).mkpath(QStringLiteral("sub"));
+        QFile(folder.path() + QStringLiteral("/sub/a.pas")).open(QIODevice::WriteOnly);
+        host::TOSServices os = host::OS();
+        os.Namespace = &shell;
+        previousOS = host::SetOS(os);
+        tree = new shellctrls::TShellTreeView(form.get());
+        tree->SetName("Tree");
+        tree->SetObjectTypes({shellctrls::otFolders, shellctrls::otNonFolders});
+        tree->SetAlign(vcl::alClient);
+        tree->SetParent(form.get());
+        tree->SetRoot(folder.path().toStdString());
+        renderer.formView(*form).widget()->resize(300, 200);
+        renderer.formView(*form).widget()->show();
+        widget = renderer.formView(*form).widget()->findChild<ShellTreeWidget*>(QStringLiteral("Tree"));
+    }
+    ~ShellTreeBranchesTest() override
+    {
+        form.reset();
+        host::SetOS(previousOS);
+    }
+    QModelIndex sub() const { return widget->shellModel()->index(0, 0, widget->shellModel()->index(0, 0)); }
+    // The part of the row left of the item, where its branch is drawn.
+    QRect branchArea(const QModelIndex& index) const
+    {
+        const QRect item = widget->visualRect(index);
+        return QRect(0, item.top(), item.left(), item.height());
+    }
+    int coloursIn(const QRect& area) const
+    {
+        const QImage image = widget->viewport()->grab(area).toImage();
+        QSet<QRgb> colours;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                colours.insert(image.pixel(x, y));
+        return static_cast<int>(colours.size());
+    }
+
+    QTemporaryDir folder;
+    posix::TShellNamespace shell;
+    host::TOSServices previousOS;
+    shellctrls::TShellTreeView* tree = nullptr;
+    ShellTreeWidget* widget = nullptr;
+};
+
+// Without ShowRoot the root item has no branch; without ShowButtons a folder's row shows no
+// button and a click where it would be opens nothing, while a double click still does.
+TEST_F(ShellTreeBranchesTest, ShowRootAndShowButtonsShapeTheBranches)
+{
+    ASSERT_NE(widget, nullptr);
+    ASSERT_TRUE(sub().isValid());
+    EXPECT_TRUE(widget->rootIsDecorated());
+    tree->SetShowRoot(false);
+    EXPECT_FALSE(widget->rootIsDecorated());
+    EXPECT_EQ(widget->visualRect(widget->shellModel()->index(0, 0)).left(), 0);
+
+    EXPECT_GT(coloursIn(branchArea(sub())), 1);
+    tree->SetShowButtons(false);
+    EXPECT_EQ(coloursIn(branchArea(sub())), 1);
+    const QPoint arrow = branchArea(sub()).center() + QPoint(branchArea(sub()).width() / 4, 0);
+    QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, arrow);
+    QTest::qWait(20);
+    EXPECT_FALSE(widget->shellModel()->node(sub())->Expanded());
+    QTest::mouseDClick(widget->viewport(), Qt::LeftButton, {}, widget->visualRect(sub()).center());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return widget->shellModel()->node(sub())->Expanded(); }, 1000));
+
+    // With buttons the same click closes it again.
+    tree->SetShowButtons(true);
+    EXPECT_GT(coloursIn(branchArea(sub())), 1);
+    QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, arrow);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !widget->shellModel()->node(sub())->Expanded(); }, 1000));
 }
 
 } // namespace

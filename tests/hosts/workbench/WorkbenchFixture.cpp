@@ -1,5 +1,9 @@
 #include "WorkbenchFixture.h"
 
+#include "DockManager.h"
+#include "host/TDockableForm.h"
+#include "vcl/TApplication.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -8,6 +12,26 @@
 #include <QFileInfo>
 
 namespace workbench::test {
+
+host::TDockableForm* PackageForm(Workbench& bench)
+{
+    if (bench.docks().formClasses().isEmpty())
+        return nullptr;
+    return dynamic_cast<host::TDockableForm*>(FindForm(bench.docks().formClasses().front().name.toStdString()));
+}
+
+vcl::TCustomForm* FindForm(const std::string& name)
+{
+    for (int i = 0; i < vcl::Application().FormCount(); ++i)
+        if (vcl::Application().Forms(i)->Name() == name)
+            return vcl::Application().Forms(i);
+    return nullptr;
+}
+
+QDockWidget* DockOf(Workbench& bench, const host::TDockableForm& form)
+{
+    return bench.docks().dockWidget(QString::fromStdString(form.DeskSection().empty() ? form.Name() : form.DeskSection()));
+}
 
 WorkbenchFixture::WorkbenchFixture()
 {

@@ -2,12 +2,39 @@
 // A workbench for a test: a temporary home for its configuration (desktop file, registry) and a
 // temporary folder of files, started with the package the tests use.
 #include "Workbench.h"
+#include "vcl/TComponent.h"
 
 #include <QTemporaryDir>
 
 #include <memory>
+#include <string>
+
+class QDockWidget;
+
+namespace host {
+class TDockableForm;
+}
+namespace vcl {
+class TCustomForm;
+}
 
 namespace workbench::test {
+
+// The package's registered dockable form, found as the desktop finds it.
+host::TDockableForm* PackageForm(Workbench& bench);
+// A form by its name among the application's forms.
+vcl::TCustomForm* FindForm(const std::string& name);
+QDockWidget* DockOf(Workbench& bench, const host::TDockableForm& form);
+
+// The first component of a class the owner holds.
+template <class T>
+T* FindComponent(vcl::TComponent& owner)
+{
+    for (int i = 0; i < owner.ComponentCount(); ++i)
+        if (auto* c = dynamic_cast<T*>(owner.Components(i)))
+            return c;
+    return nullptr;
+}
 
 class WorkbenchFixture {
 public:

@@ -1,6 +1,8 @@
 // The workbench with a package loaded, driven as a user drives it: the package's window docked
-// and rendered, clicks, typing, the tree's mouse input, tabs and their notifications, the
+// and rendered with its icon, clicks, typing, the tree's mouse input, tabs and their
+// notifications, errors of handlers shown and survived, a folder on the command line, the
 // desktop saved and restored, and the package's unloading at exit.
+#include "DialogAnswers.h"
 #include "DockManager.h"
 #include "EditorTabs.h"
 #include "MainWindow.h"
@@ -9,6 +11,7 @@
 #include "Renderer.h"
 #include "ShellTreeModel.h"
 #include "ShellTreeWidget.h"
+#include "ToolButtonWidget.h"
 #include "WorkbenchFixture.h"
 #include "WorkbenchIDE.h"
 #include "host/IOTAEditorNotifier.h"
@@ -18,48 +21,31 @@
 #include "vcl/TActionList.h"
 #include "vcl/TApplication.h"
 #include "vcl/TEdit.h"
+#include "vcl/TMenuItem.h"
 #include "vcl/TToolBar.h"
 #include "vcl/TToolButton.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QDockWidget>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
+#include <QStatusBar>
+#include <QTabBar>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 
+#include <stdexcept>
+
 namespace workbench::test {
 namespace {
-
-// The package's registered dockable form, found as the desktop finds it.
-host::TDockableForm* PackageForm(Workbench& bench)
-{
-    if (bench.docks().formClasses().isEmpty())
-        return nullptr;
-    const std::string name = bench.docks().formClasses().front().name.toStdString();
-    for (int i = 0; i < vcl::Application().FormCount(); ++i)
-        if (vcl::Application().Forms(i)->Name() == name)
-            return dynamic_cast<host::TDockableForm*>(vcl::Application().Forms(i));
-    return nullptr;
-}
-
-template <class T>
-T* FindComponent(vcl::TComponent& owner)
-{
-    for (int i = 0; i < owner.ComponentCount(); ++i)
-        if (auto* c = dynamic_cast<T*>(owner.Components(i)))
-            return c;
-    return nullptr;
-}
-
-QDockWidget* DockOf(Workbench& bench, const host::TDockableForm& form)
-{
-    return bench.docks().dockWidget(QString::fromStdString(form.DeskSection().empty() ? form.Name() : form.DeskSection()));
-}
 
 class WorkbenchTest : public testing::Test {
 protected:
@@ -329,6 +315,231 @@ TEST_F(WorkbenchTest, DesktopIsSavedAndRestored)
     // Showing it again docks it where it was.
     form->Show();
     EXPECT_FALSE(dock->isHidden());
+}
+
+// Answers an error box as the user does, keeping its text.
+std::function<void(QWidget&)> ReadAndClose(QStringList& texts)
+{
+    return [&texts](QWidget& widget) {
+        auto& box = static_cast<QMessageBox&>(widget);
+        texts << box.text();
+        QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton);
+    };
+}
+
+QStringList LogLines(const WorkbenchFixture& fixture)
+{
+    QFile log(fixture.packageLog());
+    if (!log.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// An error a command of the package raises shows in a message box with its text, and the
+// workbench goes on: the command can be used again and the others still run.
+TEST_F(WorkbenchTest, CommandErrorIsShownAndTheWorkbenchGoesOn)
+{
+    Workbench& bench = fixture.start(QStringLiteral(KAVRIN_TEST_PACKAGE));
+    host::TDockableForm* form = PackageForm(bench);
+    ASSERT_NE(form, nullptr);
+    QDockWidget* dock = DockOf(bench, *form);
+    auto* fail = dock->findChild<QToolButton*>(QStringLiteral("btFail"));
+    auto* run = dock->findChild<QToolButton*>(QStringLiteral("btRun"));
+    ASSERT_TRUE(fail && run);
+    DialogAnswers answers;
+    QStringList shown;
+    answers.expect(QStringLiteral("ShowException"), ReadAndClose(shown));
+    answers.expect(QStringLiteral("ShowException"), ReadAndClose(shown));
+    QTest::mouseClick(fail, Qt::LeftButton);
+    QTest::mouseClick(fail, Qt::LeftButton);
+    QTest::mouseClick(run, Qt::LeftButton);
+    EXPECT_EQ(shown.join(QLatin1Char('|')).toStdString(),
+              "The test package's command failed.|The test package's command failed.");
+    EXPECT_TRUE(answers.unexpected().isEmpty()) << answers.unexpected().join(QLatin1Char('\n')).toStdString();
+    const QStringList log = LogLines(fixture);
+    EXPECT_EQ(log.mid(log.indexOf(QStringLiteral("fail"))).join(QLatin1Char(' ')).toStdString(), "fail fail run");
+    EXPECT_TRUE(bench.started());
+}
+
+// An IDE notifier that fails on every file notification.
+class FailingNotifier : public host::TNotifierObject<host::IOTAIDENotifier> {
+public:
+    void FileNotification(host::TOTAFileNotification, const std::string&, bool&) override
+    {
+        throw std::runtime_error("file notification");
+    }
+    void BeforeCompile(host::IOTAProject*, bool&) override {}
+    void AfterCompile(bool) override {}
+};
+
+// Replaces an event's handler for as long as the returned object lives.
+template <class E>
+std::shared_ptr<void> Replace(E& event, E handler)
+{
+    auto saved = std::make_shared<E>(std::move(event));
+    event = std::move(handler);
+    return std::shared_ptr<void>(nullptr, [&event, saved](void*) { event = std::move(*saved); });
+}
+
+// A handler that fails with a message.
+auto Fails(const char* message)
+{
+    return [text = std::string(message)](auto&&...) { throw std::runtime_error(text); };
+}
+
+// Every kind of input the workbench delivers into the package shows the error its handler
+// raises, and the workbench goes on to the next: clicks, menu items, typing and keys, the
+// tree's mouse, branches and context menu, the form's activation, IDE notifications.
+TEST_F(WorkbenchTest, ErrorsOfEveryDeliveredEventAreShown)
+{
+    const QString unit = fixture.writeFile(QStringLiteral("a.pas"));
+    fixture.writeFile(QStringLiteral("sub/b.pas"));
+    Workbench& bench = fixture.start(QStringLiteral(KAVRIN_TEST_PACKAGE));
+    host::TDockableForm* form = PackageForm(bench);
+    ASSERT_NE(form, nullptr);
+    QDockWidget* dock = DockOf(bench, *form);
+    auto* tree = FindComponent<shellctrls::TShellTreeView>(*form);
+    auto* edit = FindComponent<vcl::TEdit>(*form);
+    auto* run = dynamic_cast<vcl::TAction*>(form->FindComponent("acRun"));
+    auto* first = dynamic_cast<vcl::TMenuItem*>(form->FindComponent("mnFirst"));
+    ASSERT_TRUE(tree && edit && run && first);
+    auto* treeWidget = dock->findChild<ShellTreeWidget*>(QString::fromStdString(tree->Name()));
+    auto* line = dock->findChild<QLineEdit*>(QString::fromStdString(edit->Name()));
+    auto* menuButton = dock->findChild<ToolButtonWidget*>(QStringLiteral("btMenu"));
+    ASSERT_TRUE(treeWidget && line && menuButton);
+    bench.window().show();
+    bench.window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&bench.window()));
+    ASSERT_TRUE(bench.tabs().openFile(unit));
+    ShellTreeModel* model = treeWidget->shellModel();
+    auto row = [&](const char* name) {
+        const QModelIndex root = model->index(0, 0);
+        for (int i = 0; i < model->rowCount(root); ++i)
+            if (model->node(model->index(i, 0, root))->Text() == name)
+                return model->index(i, 0, root);
+        return QModelIndex();
+    };
+    ASSERT_TRUE(row("sub").isValid() && row("a.pas").isValid());
+    DialogAnswers answers;
+
+    const struct {
+        const char* error;
+        std::function<std::shared_ptr<void>()> arm;
+        std::function<void()> trigger;
+    } cases[] = {
+        {"tool button", [&] { return Replace(run->OnExecute, vcl::TNotifyEvent(Fails("tool button"))); },
+         [&] { QTest::mouseClick(dock->findChild<QToolButton*>(QStringLiteral("btRun")), Qt::LeftButton); }},
+        {"menu item", [&] { return Replace(first->OnClick, vcl::TNotifyEvent(Fails("menu item"))); },
+         [&] {
+             answers.expect(QStringLiteral("mnPopup"), [](QWidget& widget) {
+                 auto& menu = static_cast<QMenu&>(widget);
+                 for (QAction* a : menu.actions())
+                     if (a->objectName() == QLatin1String("mnFirst"))
+                         QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(a).center());
+             });
+             QTest::mousePress(menuButton, Qt::LeftButton, {}, QPoint(menuButton->width() - 4, menuButton->height() / 2));
+         }},
+        {"typing", [&] { return Replace(edit->OnChange, vcl::TNotifyEvent(Fails("typing"))); },
+         [&] { QTest::keyClicks(line, QStringLiteral("x")); }},
+        {"key", [&] { return Replace(edit->OnKeyDown, vcl::TKeyEvent(Fails("key"))); },
+         [&] { QTest::keyClick(line, Qt::Key_Down); }},
+        {"tree press", [&] { return Replace(tree->OnMouseDown, vcl::TMouseEvent(Fails("tree press"))); },
+         [&] {
+             const QPoint point = treeWidget->visualRect(row("a.pas")).center();
+             QTest::mouseClick(treeWidget->viewport(), Qt::LeftButton, {}, point);
+         }},
+        {"double click", [&] { return Replace(tree->OnDblClick, vcl::TNotifyEvent(Fails("double click"))); },
+         [&] { QTest::mouseDClick(treeWidget->viewport(), Qt::LeftButton, {}, treeWidget->visualRect(row("a.pas")).center()); }},
+        {"folder opened",
+         [&] { return Replace(tree->OnAddFolder, shellctrls::TAddFolderEvent(Fails("folder opened"))); },
+         [&] { treeWidget->expand(row("sub")); }},
+        {"context menu",
+         [&] { return Replace(tree->OnInvokeContextMenu, shellctrls::TInvokeContextMenuEvent(Fails("context menu"))); },
+         [&] {
+             const QPoint point = treeWidget->visualRect(row("a.pas")).center();
+             QContextMenuEvent event(QContextMenuEvent::Mouse, point, treeWidget->viewport()->mapToGlobal(point));
+             QApplication::sendEvent(treeWidget->viewport(), &event);
+         }},
+        {"deactivated", [&] { return Replace(form->OnDeactivate, vcl::TNotifyEvent(Fails("deactivated"))); },
+         [&] {
+             // The error boxes before took the activation along.
+             bench.window().activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&bench.window()));
+             treeWidget->setFocus();
+             QTest::qWait(20);
+             bench.tabs().currentWidget()->setFocus();
+         }},
+        {"file notification",
+         [&] {
+             const int index = bench.ide().AddNotifier(new FailingNotifier);
+             return std::shared_ptr<void>(nullptr, [&bench, index](void*) { bench.ide().RemoveNotifier(index); });
+         },
+         [&] { QTest::mouseClick(bench.tabs().tabBar()->tabButton(0, QTabBar::RightSide), Qt::LeftButton); }},
+    };
+    QStringList expected;
+    QStringList shown;
+    for (const auto& c : cases) {
+        expected << QString::fromLatin1(c.error);
+        answers.expect(QStringLiteral("ShowException"), ReadAndClose(shown));
+        const std::shared_ptr<void> armed = c.arm();
+        c.trigger();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown.size() == expected.size(); }, 2000)) << c.error;
+        while (shown.size() < expected.size())
+            shown << QString();
+    }
+    EXPECT_EQ(shown.join(QLatin1Char('|')).toStdString(), expected.join(QLatin1Char('|')).toStdString());
+    EXPECT_TRUE(answers.unexpected().isEmpty()) << answers.unexpected().join(QLatin1Char('\n')).toStdString();
+    // The tab whose closing failed in a notifier is closed all the same.
+    EXPECT_EQ(bench.tabs().count(), 0);
+}
+
+// A folder on the command line roots the explorer window's tree, files given with it open as
+// editors, and a path that names nothing is reported, naming it.
+TEST_F(WorkbenchTest, CommandLineFolderRootsTheExplorerTree)
+{
+    // The file is outside the folder: the window follows the active editor's file, yet it
+    // starts at the folder asked for.
+    const QString unit = fixture.writeFile(QStringLiteral("a.pas"));
+    fixture.writeFile(QStringLiteral("src/b.pas"));
+    const QString folder = fixture.files() + QStringLiteral("/src");
+    const QString missing = fixture.files() + QStringLiteral("/missing.pas");
+    Workbench& bench = fixture.start({}, {folder, unit, missing});
+    auto tree = [] {
+        vcl::TCustomForm* form = FindForm(Workbench::ExplorerFormName);
+        return form ? dynamic_cast<shellctrls::TShellTreeView*>(form->FindComponent(Workbench::ExplorerTreeName))
+                    : nullptr;
+    };
+    ASSERT_NE(tree(), nullptr);
+    EXPECT_EQ(tree()->Root(), (folder + QLatin1Char('/')).toStdString());
+    ASSERT_NE(tree()->Items().GetFirstNode(), nullptr);
+    EXPECT_EQ(tree()->Items().GetFirstNode()->Count(), 1);
+    EXPECT_EQ(bench.tabs().count(), 1);
+    EXPECT_EQ(bench.tabs().fileName(0), unit);
+    EXPECT_TRUE(bench.window().statusBar()->currentMessage().contains(missing))
+        << bench.window().statusBar()->currentMessage().toStdString();
+    // Past the package's start-up step, which may make its window anew.
+    WorkbenchFixture::wait(300);
+    ASSERT_NE(tree(), nullptr);
+    EXPECT_EQ(tree()->Root(), (folder + QLatin1Char('/')).toStdString());
+}
+
+// The explorer window's icon shows on its dock and beside its entry in the View menu.
+TEST_F(WorkbenchTest, ExplorerIconShowsOnItsDockAndInTheViewMenu)
+{
+    Workbench& bench = fixture.start();
+    host::TDockableForm* form = PackageForm(bench);
+    ASSERT_NE(form, nullptr);
+    ASSERT_FALSE(form->IconData().empty());
+    QDockWidget* dock = DockOf(bench, *form);
+    ASSERT_NE(dock, nullptr);
+    const QList<QSize> sizes = dock->windowIcon().availableSizes();
+    EXPECT_TRUE(sizes.contains(QSize(16, 16)) && sizes.contains(QSize(32, 32))) << sizes.size();
+    auto* toggle = dynamic_cast<vcl::TMenuItem*>(
+        bench.native().actionList().Owner()->FindComponent("mnDock" + dock->objectName().toStdString()));
+    ASSERT_NE(toggle, nullptr);
+    QAction* entry = bench.renderer().menus().action(toggle);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_FALSE(entry->icon().isNull());
 }
 
 } // namespace

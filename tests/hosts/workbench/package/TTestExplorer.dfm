@@ -38,6 +38,11 @@ object frmTestExplorer: TTestExplorer
       Style = tbsDropDown
       DropdownMenu = mnPopup
     end
+    object btFail: TToolButton
+      Left = 140
+      Top = 0
+      Action = acFail
+    end
   end
   object ShellTreeView1: TShellTreeView
     Left = 0
@@ -55,6 +60,10 @@ object frmTestExplorer: TTestExplorer
       Caption = 'Run'
       Hint = 'Run it'
       OnExecute = acRunExecute
+    end
+    object acFail: TAction
+      Caption = 'Fail'
+      OnExecute = acFailExecute
     end
   end
   object mnPopup: TPopupMenu

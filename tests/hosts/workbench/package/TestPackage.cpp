@@ -1,6 +1,6 @@
 // A small package module for the workbench's tests: its wizard makes a dockable form from an
-// embedded description (a tool bar with an edit and a tool button bound to an action, a shell
-// tree) and registers it with the desktop. Each step is written to the file named by
+// embedded description (a tool bar with an edit, tool buttons bound to actions, one of which
+// fails as a command of the package can, a shell tree) and registers it with the desktop. Each step is written to the file named by
 // KAVRIN_TEST_PACKAGE_LOG, so that a test reads the order of start-up and shut-down after the
 // module is gone.
 #include "host/BorlandIDEServices.h"
@@ -8,6 +8,7 @@
 #include "host/TDockableForm.h"
 #include "host/TNotifierObject.h"
 #include "package/PackageEntryPoints.h"
+#include "rtl/Exception.h"
 #include "rtl/Resources.h"
 #include "shellctrls/ShellClasses.h"
 #include "shellctrls/TShellTreeView.h"
@@ -51,6 +52,7 @@ public:
             "TTestExplorer",
             "TForm",
             {{"acRunExecute", &TTestExplorer::acRunExecute},
+             {"acFailExecute", &TTestExplorer::acFailExecute},
              {"edSearchChange", &TTestExplorer::edSearchChange},
              {"edSearchKeyDown", &TTestExplorer::edSearchKeyDown},
              {"ShellTreeView1DblClick", &TTestExplorer::ShellTreeView1DblClick}},
@@ -59,6 +61,11 @@ public:
     }
 
     void acRunExecute(vcl::TObject*) { Log("run"); }
+    void acFailExecute(vcl::TObject*)
+    {
+        Log("fail");
+        throw rtl::Exception("The test package's command failed.");
+    }
     void edSearchChange(vcl::TObject*) { Log("change " + edSearch->Text()); }
     // Return is taken by the form; other keys go on to the edit.
     void edSearchKeyDown(vcl::TObject*, std::uint16_t& Key, vcl::TShiftState)
