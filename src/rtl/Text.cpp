@@ -147,6 +147,18 @@ int AnsiCompareText(std::string_view aLeft, std::string_view aRight)
     std::size_t l = 0;
     std::size_t r = 0;
     while (l < aLeft.size() && r < aRight.size()) {
+        // ASCII on both sides, as in most file names: only A to Z fold, to a to z.
+        const auto cl = static_cast<unsigned char>(aLeft[l]);
+        const auto cr = static_cast<unsigned char>(aRight[r]);
+        if (cl < 0x80 && cr < 0x80) {
+            const unsigned a = cl >= 'A' && cl <= 'Z' ? cl + 32u : cl;
+            const unsigned b = cr >= 'A' && cr <= 'Z' ? cr + 32u : cr;
+            if (a != b)
+                return a < b ? -1 : 1;
+            ++l;
+            ++r;
+            continue;
+        }
         const std::uint32_t a = FoldedOrdinal(Decode(aLeft, l));
         const std::uint32_t b = FoldedOrdinal(Decode(aRight, r));
         if (a != b)
@@ -157,6 +169,31 @@ int AnsiCompareText(std::string_view aLeft, std::string_view aRight)
     if (r < aRight.size())
         return -1;
     return 0;
+}
+
+std::string FoldedKey(std::string_view aText)
+{
+    std::string key;
+    key.reserve(aText.size());
+    std::size_t pos = 0;
+    while (pos < aText.size()) {
+        const auto c = static_cast<unsigned char>(aText[pos]);
+        if (c < 0x80) {
+            key += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+            ++pos;
+            continue;
+        }
+        const TUnit unit = Decode(aText, pos);
+        if (unit.Stray) {
+            // 0xF5 never begins UTF-8, so a stray byte sorts after every character, as in
+            // AnsiCompareText, and strays among themselves by value.
+            key += static_cast<char>(0xF5);
+            key += static_cast<char>(unit.Value);
+        } else {
+            Encode(Fold(unit.Value), key);
+        }
+    }
+    return key;
 }
 
 bool AnsiSameText(std::string_view aLeft, std::string_view aRight)

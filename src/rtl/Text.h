@@ -15,6 +15,9 @@ std::string AnsiUpperCase(std::string_view aText);
 // Compares without regard to case: < 0, 0 or > 0. Characters order by their folded code points.
 int AnsiCompareText(std::string_view aLeft, std::string_view aRight);
 bool AnsiSameText(std::string_view aLeft, std::string_view aRight);
+// A key whose plain byte order is AnsiCompareText's order of the texts, for sorting many texts
+// without folding them again at every comparison.
+std::string FoldedKey(std::string_view aText);
 
 // Whether aText begins with aPrefix, without regard to case. An empty prefix is always found.
 bool StartsText(std::string_view aPrefix, std::string_view aText);

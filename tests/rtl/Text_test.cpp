@@ -120,12 +120,16 @@ TEST(Text, ComparesWithoutRegardToCase)
         {"\xC9", "\xE9", -1},             // stray bytes do not fold, they order by value
         {"\x80", "\xF4\x8F\xBF\xBF", 1},  // a stray byte orders after every character
         {"a\xFF", "A\xFF", 0},
+        {"Unit000123.pas", "UNIT000124.PAS", -1},
+        {"a_", "aB", -1},                 // folded first: 'b' after '_', though 'B' is before it
     };
     for (const TRow& row : Rows) {
         SCOPED_TRACE(testing::Message() << Hex(row.Left) << "vs " << Hex(row.Right));
         EXPECT_EQ(Sign(rtl::AnsiCompareText(row.Left, row.Right)), row.Expected);
         EXPECT_EQ(Sign(rtl::AnsiCompareText(row.Right, row.Left)), -row.Expected);
         EXPECT_EQ(rtl::AnsiSameText(row.Left, row.Right), row.Expected == 0);
+        // The sort key orders as the comparison does.
+        EXPECT_EQ(Sign(rtl::FoldedKey(row.Left).compare(rtl::FoldedKey(row.Right))), row.Expected);
     }
 }
 

@@ -50,15 +50,31 @@ host::TShellItem FolderItem(host::TItemIDList aID, std::string aDisplayName, std
 }
 
 // Folders first, then by name without regard to case; names equal so compare exactly, so that
-// the order never depends on how the folder was read.
-bool ShownBefore(const host::TShellItem& a, const host::TShellItem& b)
+// the order never depends on how the folder was read. Each name is folded once, not at every
+// comparison.
+std::vector<host::TShellItem> SortedForShowing(std::vector<host::TShellItem> aItems)
 {
-    if (a.IsFolder != b.IsFolder)
-        return a.IsFolder;
-    const int text = rtl::AnsiCompareText(a.DisplayName, b.DisplayName);
-    if (text != 0)
-        return text < 0;
-    return rtl::CompareStr(a.DisplayName, b.DisplayName) < 0;
+    struct TKey {
+        bool IsFolder;
+        std::string Folded;
+        std::size_t Index;
+    };
+    std::vector<TKey> keys;
+    keys.reserve(aItems.size());
+    for (std::size_t i = 0; i < aItems.size(); ++i)
+        keys.push_back({aItems[i].IsFolder, rtl::FoldedKey(aItems[i].DisplayName), i});
+    std::sort(keys.begin(), keys.end(), [&](const TKey& a, const TKey& b) {
+        if (a.IsFolder != b.IsFolder)
+            return a.IsFolder;
+        if (const int text = a.Folded.compare(b.Folded); text != 0)
+            return text < 0;
+        return aItems[a.Index].DisplayName < aItems[b.Index].DisplayName;
+    });
+    std::vector<host::TShellItem> sorted;
+    sorted.reserve(aItems.size());
+    for (const TKey& key : keys)
+        sorted.push_back(std::move(aItems[key.Index]));
+    return sorted;
 }
 
 std::vector<std::string> PathsOf(const std::vector<host::TItemIDList>& aItems)
@@ -176,8 +192,7 @@ std::vector<host::TShellItem> TShellNamespace::EnumItems(const host::TItemIDList
         item.HasChildren = entry.IsFolder ? host::THasChildren::Maybe : host::THasChildren::No;
         items.push_back(std::move(item));
     }
-    std::sort(items.begin(), items.end(), ShownBefore);
-    return items;
+    return SortedForShowing(std::move(items));
 }
 
 host::ComPtr<host::IShellFolder> TShellNamespace::BindToFolder(const host::TItemIDList& aFolder)
