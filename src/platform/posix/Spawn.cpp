@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <memory>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -59,6 +60,112 @@ private:
     posix_spawnattr_t FAttributes;
 };
 
+// One request as the watcher needs it, made before the fork so that the watcher only reads it.
+struct TPrepared {
+    const char* Program = nullptr;
+    const char* Directory = nullptr; // nullptr: the caller's
+    std::vector<char*> Argv;
+    std::unique_ptr<TSpawnSetup> Setup;
+};
+
+// Writes aValue whole: write(2) alone, so that it may run after the fork. A pipe takes an int
+// in one piece, so a short write is not expected.
+void WriteInt(int aDescriptor, int aValue)
+{
+    while (::write(aDescriptor, &aValue, sizeof aValue) < 0 && errno == EINTR) {
+    }
+}
+
+// Reads an int written by WriteInt; false when the writer went without one.
+bool ReadInt(int aDescriptor, int& aValue)
+{
+    char* data = reinterpret_cast<char*>(&aValue);
+    std::size_t got = 0;
+    while (got < sizeof aValue) {
+        const ssize_t count = ::read(aDescriptor, data + got, sizeof aValue - got);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return false;
+        got += static_cast<std::size_t>(count);
+    }
+    return true;
+}
+
+// A fork in the child of a threaded process: _Fork runs no atfork handlers, so it stays
+// async-signal-safe there; older C libraries have only fork.
+pid_t ForkInChild()
+{
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
+    return ::_Fork();
+#else
+    return ::fork();
+#endif
+}
+
+// The process that starts the chain, in the detached session, after the fork.
+struct TWatcher {
+    const std::vector<TPrepared>* Chain = nullptr;
+    char** Environment = nullptr;
+    struct sigaction DefaultChild {};
+    int Report = -1; // the pipe's end that takes the first start's result
+    int Home = -1;   // the caller's working directory, when a request may leave it
+
+    void Close() const
+    {
+        ::close(Report);
+        if (Home >= 0)
+            ::close(Home);
+    }
+
+    [[noreturn]] void Run() const
+    {
+        // The host may ignore SIGCHLD or reap in a handler; either would hide the exit status.
+        ::sigaction(SIGCHLD, &DefaultChild, nullptr);
+        int error = ENOENT;
+        bool reported = false;
+        bool moved = false;
+        for (std::size_t i = 0; i < Chain->size(); ++i) {
+            const TPrepared& request = (*Chain)[i];
+            if (request.Directory) {
+                if (::chdir(request.Directory) != 0) {
+                    error = ENOTDIR;
+                    continue;
+                }
+                moved = true;
+            } else if (moved) {
+                if (Home < 0 || ::fchdir(Home) != 0) {
+                    error = ENOTDIR;
+                    continue;
+                }
+                moved = false;
+            }
+            pid_t started = 0;
+            error = posix_spawn(&started, request.Program, request.Setup->Actions(), request.Setup->Attributes(),
+                                request.Argv.data(), Environment);
+            if (error != 0)
+                continue;
+            if (!reported) {
+                WriteInt(Report, 0);
+                ::close(Report);
+                reported = true;
+            }
+            if (i + 1 == Chain->size())
+                break; // the last one is left to init
+            int status = 0;
+            pid_t waited = 0;
+            while ((waited = ::waitpid(started, &status, 0)) < 0 && errno == EINTR) {
+            }
+            // Exit status 0 is success; so is an end we cannot see, rather than a second window.
+            if (waited != started || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
+                break;
+        }
+        if (!reported)
+            WriteInt(Report, error);
+        ::_exit(0);
+    }
+};
+
 } // namespace
 
 std::string FindInPath(const std::string& aName)
@@ -85,38 +192,68 @@ std::string FindInPath(const std::string& aName)
 
 int SpawnDetached(const TSpawnRequest& aRequest)
 {
-    if (aRequest.Program.empty() || aRequest.Arguments.empty())
+    return SpawnDetachedChain({aRequest});
+}
+
+int SpawnDetachedChain(const std::vector<TSpawnRequest>& aChain)
+{
+    if (aChain.empty())
         return ENOENT;
-    std::vector<char*> argv;
-    for (const std::string& argument : aRequest.Arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    const char* program = aRequest.Program.c_str();
-    const char* directory = aRequest.Directory.empty() ? nullptr : aRequest.Directory.c_str();
-    char** environment = environ;
-    const TSpawnSetup setup(aRequest.DiscardOutput);
+    std::vector<TPrepared> chain;
+    chain.reserve(aChain.size());
+    for (const TSpawnRequest& request : aChain) {
+        if (request.Program.empty() || request.Arguments.empty())
+            return ENOENT;
+        TPrepared& prepared = chain.emplace_back();
+        prepared.Program = request.Program.c_str();
+        prepared.Directory = request.Directory.empty() ? nullptr : request.Directory.c_str();
+        for (const std::string& argument : request.Arguments)
+            prepared.Argv.push_back(const_cast<char*>(argument.c_str()));
+        prepared.Argv.push_back(nullptr);
+        prepared.Setup = std::make_unique<TSpawnSetup>(request.DiscardOutput);
+    }
+    TWatcher watcher;
+    watcher.Chain = &chain;
+    watcher.Environment = environ;
+    watcher.DefaultChild.sa_handler = SIG_DFL;
+    sigemptyset(&watcher.DefaultChild.sa_mask);
+
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0)
+        return errno;
+    watcher.Report = report[1];
+    // A request with a folder moves the watcher; one after it without a folder starts where we are.
+    watcher.Home = aChain.size() > 1 ? ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
 
     const pid_t child = ::fork();
-    if (child < 0)
-        return errno;
+    if (child < 0) {
+        const int error = errno;
+        watcher.Close();
+        ::close(report[0]);
+        return error;
+    }
     if (child == 0) {
-        // Only system calls from here: the parent may have threads whose locks we copied.
+        // Only async-signal-safe calls from here: the parent may have threads whose locks we
+        // copied.
+        ::close(report[0]);
         ::setsid();
-        if (directory && ::chdir(directory) != 0)
-            ::_exit(ENOTDIR);
-        pid_t started = 0;
-        ::_exit(posix_spawn(&started, program, setup.Actions(), setup.Attributes(), argv.data(), environment));
+        const pid_t grandchild = ForkInChild();
+        if (grandchild < 0)
+            WriteInt(report[1], errno);
+        else if (grandchild == 0)
+            watcher.Run();
+        ::_exit(0);
     }
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0) {
-        if (errno == ECHILD)
-            return 0; // the host reaps children itself; the start cannot be told, assume it went
-        if (errno != EINTR)
-            return errno;
+    watcher.Close();
+    // The child exits at once. ECHILD means the host reaps children itself; the report still
+    // says how the start went.
+    while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
     }
-    if (WIFEXITED(status))
-        return WEXITSTATUS(status);
-    return ECHILD;
+    int result = 0;
+    if (!ReadInt(report[0], result))
+        result = ECHILD; // the watcher ended without a word
+    ::close(report[0]);
+    return result;
 }
 
 unsigned WindowsErrorOf(int aErrno)

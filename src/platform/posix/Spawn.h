@@ -1,5 +1,5 @@
 #pragma once
-// Starting programs for the user: detached, never through a shell, never waited for.
+// Starting programs for the user: detached, never through a shell, never waited for by the caller.
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,12 +20,19 @@ struct TSpawnRequest {
     bool DiscardOutput = false;         // send standard output to /dev/null
 };
 
-// Starts the program as a grandchild in a session of its own: a short-lived child starts it
-// (posix_spawn) and exits at once, so the program belongs to init, never becomes our zombie and
-// outlives us. Its standard input is /dev/null, its signal mask and handlers are the defaults,
-// and it inherits no descriptor beyond the standard three. Answers 0 when it was started, else
-// the errno that stopped it (ENOTDIR also when the working directory cannot be entered).
+// Starts the program in a session of its own, away from us: a short-lived child forks a watcher
+// and exits at once, the watcher starts the program (posix_spawn) and reports back, so the
+// program belongs to init, never becomes our zombie and outlives us. Its standard input is
+// /dev/null, its signal mask and handlers are the defaults, and it inherits no descriptor beyond
+// the standard three. Answers 0 when it was started, else the errno that stopped it (ENOTDIR
+// also when the working directory cannot be entered).
 int SpawnDetached(const TSpawnRequest& aRequest);
+
+// The same for a program and its fallbacks: the watcher starts the first request and, unless
+// it is the last, waits for it; when it cannot be started or ends with anything but exit status
+// 0, the next one is started in its place. The caller waits only for the first start to be
+// known: answers 0 as soon as one request was started, else the errno that stopped the last.
+int SpawnDetachedChain(const std::vector<TSpawnRequest>& aChain);
 
 // The Windows error code that matches a failure to start: 2 file not found, 3 path not found,
 // 5 access denied, 11 bad format, 0 out of resources for anything else.

@@ -3,6 +3,7 @@
 #include "platform/posix/CommandLine.h"
 #include "rtl/Text.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -13,12 +14,23 @@ namespace {
 constexpr unsigned Started = 33;
 constexpr unsigned NotFound = 2;
 
-// The text without the double quotes around it, if it has them.
-std::string_view Unquote(std::string_view aText)
+// An item a program reads from its own line. When it starts with '"' it is what the quotes
+// hold: a doubled quote stands for one (that is how the package writes a quote in a path) and
+// the first lone quote ends it, or the end of the line. Otherwise it is the text as it stands.
+std::string Unquote(std::string_view aText)
 {
-    if (aText.size() >= 2 && aText.front() == '"' && aText.back() == '"')
-        return aText.substr(1, aText.size() - 2);
-    return aText;
+    if (aText.empty() || aText.front() != '"')
+        return std::string(aText);
+    std::string item;
+    for (std::size_t i = 1; i < aText.size(); ++i) {
+        if (aText[i] == '"') {
+            if (i + 1 == aText.size() || aText[i + 1] != '"')
+                break;
+            ++i;
+        }
+        item += aText[i];
+    }
+    return item;
 }
 
 bool IsWindowsProgram(const std::string& aProgram, std::string_view aName)
@@ -70,16 +82,36 @@ std::string FolderOf(const std::string& aPath)
 
 } // namespace
 
-TLauncher::TLauncher(TProgramLookup aLookup) : FLookup(aLookup ? std::move(aLookup) : TProgramLookup(FindInPath)) {}
-
-unsigned TLauncher::Start(const std::string& aName, std::vector<std::string> aArguments, const std::string& aDirectory,
-                          bool aDesktopProgram)
+bool SessionBusKnown()
 {
-    const std::string program = FLookup(aName);
-    if (program.empty())
-        return NotFound;
+    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address)
+        return true;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    std::error_code ignored;
+    return runtime && *runtime && std::filesystem::is_socket(std::filesystem::path(runtime) / "bus", ignored);
+}
+
+TLauncher::TLauncher(TProgramLookup aLookup, TBusProbe aSessionBus)
+    : FLookup(aLookup ? std::move(aLookup) : TProgramLookup(FindInPath)),
+      FSessionBus(aSessionBus ? std::move(aSessionBus) : TBusProbe(SessionBusKnown))
+{
+}
+
+// The request for aName as FLookup finds it; its Program is empty when there is none.
+TSpawnRequest TLauncher::Request(const std::string& aName, std::vector<std::string> aArguments,
+                                 const std::string& aDirectory, bool aDesktopProgram) const
+{
     aArguments.insert(aArguments.begin(), aName);
-    const int error = SpawnDetached({program, std::move(aArguments), aDirectory, aDesktopProgram});
+    return {FLookup(aName), std::move(aArguments), aDirectory, aDesktopProgram};
+}
+
+// Starts the first program found of aChain, each further one found as its fallback.
+unsigned TLauncher::Start(std::vector<TSpawnRequest> aChain) const
+{
+    std::erase_if(aChain, [](const TSpawnRequest& aRequest) { return aRequest.Program.empty(); });
+    if (aChain.empty())
+        return NotFound;
+    const int error = SpawnDetachedChain(aChain);
     return error == 0 ? Started : WindowsErrorOf(error);
 }
 
@@ -94,77 +126,86 @@ unsigned TLauncher::WinExec(const std::string& aCommandLine, int /*aShowMode*/)
         return CommandPrompt(line.Rest);
     std::vector<std::string> arguments = SplitCommandLine(aCommandLine);
     arguments.erase(arguments.begin());
-    return Start(line.Program, std::move(arguments), {}, false);
+    return Start({Request(line.Program, std::move(arguments), {}, false)});
 }
 
 // Explorer reads its own line as options separated by commas; the item of "/select," is all
-// that follows the comma, so a path with blanks needs no quotes.
-unsigned TLauncher::Explorer(std::string_view aRest)
+// that follows the comma and the blanks after it, trailing blanks included (a Linux name may
+// end in one), so a path with blanks needs no quotes.
+unsigned TLauncher::Explorer(std::string_view aRest) const
 {
-    std::string_view rest = rtl::TrimBlanks(aRest);
     const std::string_view select = "/select,";
-    if (rest.size() >= select.size() && rtl::AnsiSameText(rest.substr(0, select.size()), select)) {
-        const std::string item(Unquote(rtl::TrimBlanks(rest.substr(select.size()))));
+    if (rtl::StartsText(select, aRest)) {
+        std::string_view after = aRest.substr(select.size());
+        after.remove_prefix(std::min(after.find_first_not_of(" \t"), after.size()));
+        const std::string item = Unquote(after);
         if (item.empty())
             return NotFound;
-        const std::string uri = FileUri(item);
-        if (!FLookup("gdbus").empty())
-            return Start("gdbus",
-                         {"call", "--session", "--dest", "org.freedesktop.FileManager1", "--object-path",
-                          "/org/freedesktop/FileManager1", "--method", "org.freedesktop.FileManager1.ShowItems",
-                          "['" + uri + "']", "''"},
-                         {}, true);
-        if (!FLookup("dbus-send").empty())
-            return Start("dbus-send",
-                         {"--session", "--type=method_call", "--dest=org.freedesktop.FileManager1",
-                          "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1.ShowItems",
-                          "array:string:" + uri, "string:"},
-                         {}, true);
-        return Start("xdg-open", {FolderOf(item)}, {}, true);
+        std::vector<TSpawnRequest> chain;
+        if (FSessionBus()) {
+            // Both wait for the file manager's reply, so that a call nobody answers ends in failure
+            // and the folder is opened instead.
+            const std::string uri = FileUri(item);
+            TSpawnRequest call =
+                Request("gdbus",
+                        {"call", "--session", "--dest", "org.freedesktop.FileManager1", "--object-path",
+                         "/org/freedesktop/FileManager1", "--method", "org.freedesktop.FileManager1.ShowItems",
+                         "--timeout", "10", "['" + uri + "']", "''"},
+                        {}, true);
+            if (call.Program.empty())
+                call = Request("dbus-send",
+                               {"--session", "--print-reply", "--reply-timeout=10000", "--type=method_call",
+                                "--dest=org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
+                                "org.freedesktop.FileManager1.ShowItems", "array:string:" + uri, "string:"},
+                               {}, true);
+            chain.push_back(std::move(call));
+        }
+        chain.push_back(Request("xdg-open", {FolderOf(item)}, {}, true));
+        return Start(std::move(chain));
     }
     // Explorer's other options come before the path; a Linux path also starts with '/', so
     // only the option words themselves are taken off.
+    std::string_view rest = rtl::TrimBlanks(aRest);
     for (bool found = true; found;) {
         found = false;
         for (std::string_view option : {"/e,", "/n,", "/root,", "/separate,"}) {
-            if (rest.size() >= option.size() && rtl::AnsiSameText(rest.substr(0, option.size()), option)) {
+            if (rtl::StartsText(option, rest)) {
                 rest = rtl::TrimBlanks(rest.substr(option.size()));
                 found = true;
             }
         }
     }
-    std::string folder(Unquote(rest));
+    std::string folder = Unquote(rest);
     if (folder.empty()) {
         const char* home = std::getenv("HOME");
         folder = home ? home : "/";
     }
-    return Start("xdg-open", {folder}, {}, true);
+    return Start({Request("xdg-open", {folder}, {}, true)});
 }
 
-// cmd reads "cd /d DIR" itself: DIR is the rest of the line, or what stands between the first
-// two quotes; backslashes are not escapes there.
-unsigned TLauncher::CommandPrompt(std::string_view aRest)
+// cmd reads "cd /d DIR" itself: DIR is the rest of the line, or what the quotes hold;
+// backslashes are not escapes there.
+unsigned TLauncher::CommandPrompt(std::string_view aRest) const
 {
     std::string directory;
     std::string_view rest = rtl::TrimBlanks(aRest);
     if (TakeWord(rest, "/k") && (TakeWord(rest, "cd") || TakeWord(rest, "chdir"))) {
         TakeWord(rest, "/d");
-        if (!rest.empty() && rest.front() == '"') {
-            const std::size_t close = rest.find('"', 1);
-            directory = std::string(rest.substr(1, close == std::string_view::npos ? close : close - 1));
-        } else {
-            directory = std::string(rest);
-        }
+        directory = Unquote(rest);
     }
-    std::vector<std::string> candidates = {"x-terminal-emulator"};
+    // The user's own choice first, then the one the system's alternatives name.
+    std::vector<std::string> candidates;
     if (const char* terminal = std::getenv("TERMINAL"); terminal && *terminal)
         candidates.emplace_back(terminal);
+    candidates.emplace_back("x-terminal-emulator");
     for (const char* known : {"gnome-terminal", "konsole", "xfce4-terminal", "mate-terminal", "lxterminal", "kitty",
                               "alacritty", "foot", "xterm"})
         candidates.emplace_back(known);
-    for (const std::string& candidate : candidates)
-        if (!FLookup(candidate).empty())
-            return Start(candidate, {}, directory, true);
+    for (const std::string& candidate : candidates) {
+        TSpawnRequest terminal = Request(candidate, {}, directory, true);
+        if (!terminal.Program.empty())
+            return Start({std::move(terminal)});
+    }
     return NotFound;
 }
 

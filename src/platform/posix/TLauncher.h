@@ -2,39 +2,57 @@
 // Starts Windows command lines on the Linux desktop. The line is split with the Windows rules
 // and the program started detached, never through a shell. The Windows programs the package
 // names are mapped to their desktop equivalents:
-//   Explorer /select, PATH   reveals PATH in the file manager: org.freedesktop.FileManager1
-//                            ShowItems over D-Bus through gdbus, else dbus-send, else xdg-open
-//                            on the item's folder; Explorer PATH opens PATH with xdg-open.
-//   cmd /k cd /d "DIR"       opens a terminal whose working directory is DIR (any other cmd
-//                            line opens one in the current directory). The terminal is
-//                            x-terminal-emulator, else $TERMINAL, else the first found of
-//                            gnome-terminal, konsole, xfce4-terminal, mate-terminal,
-//                            lxterminal, kitty, alacritty, foot, xterm; it starts with no
-//                            arguments, so DIR needs no quoting.
+//   Explorer /select, PATH    reveals PATH in the file manager. PATH is all that follows the
+//   Explorer /select,"PATH"   comma and the blanks after it, or what the quotes hold, where ""
+//                             stands for one '"'. With a session bus, org.freedesktop.FileManager1
+//                             ShowItems is called through gdbus, else dbus-send, and watched
+//                             away from the caller: when it fails (no file manager answers),
+//                             xdg-open opens the item's folder instead. Without a bus, or with
+//                             neither program, xdg-open opens the folder at once.
+//                             Explorer PATH opens PATH with xdg-open.
+//   cmd /k cd /d "DIR"        opens a terminal whose working directory is DIR, where "" inside
+//                             the quotes stands for one '"' (any other cmd line opens one in
+//                             the current directory). The terminal is $TERMINAL when it is set
+//                             and found, else x-terminal-emulator, else the first found of
+//                             gnome-terminal, konsole, xfce4-terminal, mate-terminal,
+//                             lxterminal, kitty, alacritty, foot, xterm; it starts with no
+//                             arguments, so DIR needs no quoting.
 // Both match by the program's name in any case, with or without ".exe", given bare or with a
 // Windows folder; a name holding '/' is always a Linux program. Any other program is started
 // as named, found through $PATH when the name has no folder.
 #include "host/ILauncher.h"
 #include "platform/posix/Spawn.h"
 
+#include <functional>
+
 namespace posix {
+
+// Whether there is a session bus to call the file manager on.
+using TBusProbe = std::function<bool()>;
+
+// The session bus is known by its address in $DBUS_SESSION_BUS_ADDRESS, or by the socket
+// $XDG_RUNTIME_DIR/bus where a per-user bus listens without announcing its address.
+bool SessionBusKnown();
 
 class TLauncher : public host::ILauncher {
 public:
-    // aLookup finds every program started (default: FindInPath); tests pass one that answers
-    // a recorder program for the desktop programs.
-    explicit TLauncher(TProgramLookup aLookup = {});
+    // aLookup finds every program started (default: FindInPath) and aSessionBus tells whether
+    // the file manager can be called on the bus (default: SessionBusKnown); tests pass ones that
+    // answer a recorder program for the desktop programs and a bus as they need it.
+    explicit TLauncher(TProgramLookup aLookup = {}, TBusProbe aSessionBus = {});
 
     // 33 when the program was started, 2 when it is not found, else a Windows error code.
     unsigned WinExec(const std::string& aCommandLine, int aShowMode) override;
 
 private:
     TProgramLookup FLookup;
+    TBusProbe FSessionBus;
 
-    unsigned Start(const std::string& aName, std::vector<std::string> aArguments, const std::string& aDirectory,
-                   bool aDesktopProgram);
-    unsigned Explorer(std::string_view aRest);
-    unsigned CommandPrompt(std::string_view aRest);
+    TSpawnRequest Request(const std::string& aName, std::vector<std::string> aArguments,
+                          const std::string& aDirectory, bool aDesktopProgram) const;
+    unsigned Start(std::vector<TSpawnRequest> aChain) const;
+    unsigned Explorer(std::string_view aRest) const;
+    unsigned CommandPrompt(std::string_view aRest) const;
 };
 
 } // namespace posix

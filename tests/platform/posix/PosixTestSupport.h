@@ -1,15 +1,18 @@
 #pragma once
 // Shared by the platform tests: a temporary folder that goes with the test, whole-file reads
-// and writes, and the recorder program that the launch tests start.
+// and writes, and the records of the program that the launch tests start.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace posix_test {
@@ -50,8 +53,9 @@ inline void WriteText(const std::string& aPath, const std::string& aText)
     std::ofstream(aPath, std::ios::binary) << aText;
 }
 
-// What the recorder wrote: its working directory and its argument vector.
+// What the recorder wrote: its session, its working directory and its argument vector.
 struct TRecord {
+    long Session = 0;
     std::string Directory;
     std::vector<std::string> Arguments;
 };
@@ -63,31 +67,96 @@ inline TRecord WaitForRecord(const std::string& aPath)
     while (!std::filesystem::exists(aPath) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     const std::string text = ReadText(aPath);
-    TRecord record;
-    std::size_t start = 0;
-    bool first = true;
-    while (start < text.size()) {
-        const std::size_t end = text.find('\0', start);
-        std::string item = text.substr(start, end - start);
-        if (first)
-            record.Directory = std::move(item);
-        else
-            record.Arguments.push_back(std::move(item));
-        first = false;
-        if (end == std::string::npos)
-            break;
+    std::vector<std::string> fields;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\0', start), text.size());
+        fields.push_back(text.substr(start, end - start));
         start = end + 1;
+    }
+    TRecord record;
+    if (fields.size() >= 2) {
+        record.Session = std::atol(fields[0].c_str());
+        record.Directory = fields[1];
+        record.Arguments.assign(fields.begin() + 2, fields.end());
     }
     return record;
 }
 
-// Points the recorder at a record file inside aFolder for the programs started next.
+// Whether a process of the session aSession is still running (a zombie has ended, whether or
+// not anybody reaps it).
+inline bool SessionRuns(long aSession)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string stat = ReadText(entry.path().string() + "/stat");
+        const std::size_t close = stat.rfind(')'); // the program's name may hold anything
+        if (close == std::string::npos)
+            continue;
+        std::istringstream fields(stat.substr(close + 1));
+        char state = 0;
+        long parent = 0, group = 0, session = 0;
+        if (fields >> state >> parent >> group >> session && session == aSession && state != 'Z')
+            return true;
+    }
+    return false;
+}
+
+// Waits (up to ten seconds) until every process of a launch has ended: the launcher starts
+// each command line in a session of its own, so the recorder's session holds the watcher and
+// every program it started.
+inline bool WaitForSessionEnd(long aSession)
+{
+    if (aSession <= 0)
+        return false; // no record; session 0 holds the kernel's threads
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (SessionRuns(aSession)) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// Points the recorder at a record file inside aFolder for the programs started next, none of
+// them held or failing.
 inline std::string RecordInto(const TTempFolder& aFolder)
 {
     const std::string record = aFolder.Path("record");
     ::setenv("KAVRIN_RECORD_FILE", record.c_str(), 1);
     ::unsetenv("KAVRIN_RECORD_GATE");
+    ::unsetenv("KAVRIN_RECORD_FAIL");
     return record;
 }
+
+// Sets environment variables for one test and puts the old values back.
+class TScopedEnvironment {
+public:
+    TScopedEnvironment() = default;
+    TScopedEnvironment(const TScopedEnvironment&) = delete;
+    TScopedEnvironment& operator=(const TScopedEnvironment&) = delete;
+    ~TScopedEnvironment()
+    {
+        for (auto it = FSaved.rbegin(); it != FSaved.rend(); ++it) {
+            if (it->second)
+                ::setenv(it->first.c_str(), it->second->c_str(), 1);
+            else
+                ::unsetenv(it->first.c_str());
+        }
+    }
+
+    // aValue nullptr unsets the variable.
+    void Set(const char* aName, const char* aValue)
+    {
+        const char* old = std::getenv(aName);
+        FSaved.emplace_back(aName, old ? std::optional<std::string>(old) : std::nullopt);
+        if (aValue)
+            ::setenv(aName, aValue, 1);
+        else
+            ::unsetenv(aName);
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> FSaved;
+};
 
 } // namespace posix_test

@@ -7,7 +7,10 @@
 #include <cerrno>
 #include <filesystem>
 #include <set>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -61,8 +64,10 @@ TEST_F(TLauncherTest, StartsAProgramDetachedWithExactArguments)
     EXPECT_EQ(posix_test::ReadText(FRecord + ".done"), "released");
 }
 
-// "Explorer /select, PATH" reveals the item through the file manager's D-Bus interface with the
-// first messenger found, else opens its folder; the path is all that follows the comma.
+// "Explorer /select, PATH" and "Explorer /select,"PATH"" reveal exactly PATH. With a session
+// bus the file manager's D-Bus interface is called (gdbus, else dbus-send) and, only when that
+// call fails, xdg-open opens the folder; without a bus or a messenger xdg-open opens it at once.
+// Each launch is followed to its end, so a row also shows that nothing else was started.
 TEST_F(TLauncherTest, ExplorerRevealsTheItem)
 {
     const std::string folder = FFolder.Path("R&D, 1");
@@ -70,68 +75,165 @@ TEST_F(TLauncherTest, ExplorerRevealsTheItem)
     const std::string item = folder + "/a b's.pas";
     posix_test::WriteText(item, "");
     const std::string uri = "file://" + FFolder.Path() + "/R%26D%2C%201/a%20b%27s.pas";
+    // A double quote, doubled inside quotes, and a trailing blank that only the end of the line
+    // or the closing quote keeps.
+    const std::string wide = FFolder.Path("Ünïcødé ✓");
+    fs::create_directory(wide);
+    const std::string odd = wide + "/x \"q\" & y, z ";
+    posix_test::WriteText(odd, "");
+    const std::string oddQuoted = "\"" + wide + "/x \"\"q\"\" & y, z \"";
+    const std::string oddUri =
+        "file://" + FFolder.Path() + "/%C3%9Cn%C3%AFc%C3%B8d%C3%A9%20%E2%9C%93/x%20%22q%22%20%26%20y%2C%20z%20";
+    const auto gdbus = [](const std::string& aUri) {
+        return TArgs{"gdbus", "call", "--session", "--dest", "org.freedesktop.FileManager1", "--object-path",
+                     "/org/freedesktop/FileManager1", "--method", "org.freedesktop.FileManager1.ShowItems",
+                     "--timeout", "10", "['" + aUri + "']", "''"};
+    };
+    const auto dbusSend = [](const std::string& aUri) {
+        return TArgs{"dbus-send", "--session", "--print-reply", "--reply-timeout=10000", "--type=method_call",
+                     "--dest=org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
+                     "org.freedesktop.FileManager1.ShowItems", "array:string:" + aUri, "string:"};
+    };
+    const std::set<std::string> all = {"gdbus", "dbus-send", "xdg-open"};
     struct TRow {
+        bool Bus;
         std::set<std::string> Present;
+        const char* Failing; // the program that exits with 1
         std::string Line;
-        TArgs Arguments;
+        TArgs Failed;    // what the failing program received
+        TArgs Arguments; // what the last program started received
     };
     const TRow Rows[] = {
-        {{"gdbus", "dbus-send", "xdg-open"},
-         "Explorer /select, " + item,
-         {"gdbus", "call", "--session", "--dest", "org.freedesktop.FileManager1", "--object-path",
-          "/org/freedesktop/FileManager1", "--method", "org.freedesktop.FileManager1.ShowItems", "['" + uri + "']",
-          "''"}},
-        {{"dbus-send", "xdg-open"},
-         "EXPLORER.EXE /SELECT,\"" + item + "\"",
-         {"dbus-send", "--session", "--type=method_call", "--dest=org.freedesktop.FileManager1",
-          "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1.ShowItems", "array:string:" + uri,
-          "string:"}},
-        {{"xdg-open"}, "C:\\Windows\\explorer.exe /select, " + item, {"xdg-open", folder}},
-        {{"xdg-open"}, "explorer /select, " + folder + "/", {"xdg-open", FFolder.Path()}},
-        {{"xdg-open"}, "Explorer /e, " + folder, {"xdg-open", folder}},
+        // The file manager answers.
+        {true, all, nullptr, "Explorer /select, " + item, {}, gdbus(uri)},
+        {true, {"dbus-send", "xdg-open"}, nullptr, "EXPLORER.EXE /SELECT,\"" + item + "\"", {}, dbusSend(uri)},
+        {true, all, nullptr, "Explorer /select," + oddQuoted, {}, gdbus(oddUri)},
+        {true, all, nullptr, "explorer /select, " + odd, {}, gdbus(oddUri)},
+        // Nobody answers on the bus.
+        {true, all, "gdbus", "Explorer /select, " + oddQuoted, gdbus(oddUri), {"xdg-open", wide}},
+        {true, {"dbus-send", "xdg-open"}, "dbus-send", "Explorer /select,\"" + item + "\"", dbusSend(uri),
+         {"xdg-open", folder}},
+        // No bus, or nothing to call it with.
+        {false, all, nullptr, "Explorer /select," + oddQuoted, {}, {"xdg-open", wide}},
+        {false, all, nullptr, "Explorer /select, " + item, {}, {"xdg-open", folder}},
+        {true, {"xdg-open"}, nullptr, "C:\\Windows\\explorer.exe /select, " + item, {}, {"xdg-open", folder}},
+        {false, {"xdg-open"}, nullptr, "explorer /select, " + folder + "/", {}, {"xdg-open", FFolder.Path()}},
+        {false, {"xdg-open"}, nullptr, "Explorer /e, " + folder, {}, {"xdg-open", folder}},
     };
+    const std::string failed = FRecord + ".failed";
     for (const TRow& row : Rows) {
         SCOPED_TRACE(row.Line);
         fs::remove(FRecord);
-        posix::TLauncher launcher(RecorderAs(row.Present));
+        fs::remove(failed);
+        posix_test::TScopedEnvironment environment;
+        environment.Set("KAVRIN_RECORD_FAIL", row.Failing);
+        posix::TLauncher launcher(RecorderAs(row.Present), [&row] { return row.Bus; });
         ASSERT_EQ(launcher.WinExec(row.Line, host::SW_SHOWNORMAL), 33u);
+        ASSERT_TRUE(posix_test::WaitForSessionEnd(WaitForRecord(FRecord).Session));
         EXPECT_EQ(WaitForRecord(FRecord).Arguments, row.Arguments);
+        EXPECT_EQ(fs::exists(failed) ? WaitForRecord(failed).Arguments : TArgs{}, row.Failed);
     }
     EXPECT_EQ(posix::TLauncher(RecorderAs({})).WinExec("Explorer /select, " + item, host::SW_SHOWNORMAL), 2u);
 }
 
-// "cmd /k cd /d "DIR"" opens a terminal whose working directory is DIR, '&' and all; the
-// terminal is x-terminal-emulator, else $TERMINAL, else the first known one found.
+// The caller never waits for the file manager: WinExec returns while the D-Bus call is held,
+// leaves no child of ours behind, and the folder opens only once the call has failed.
+TEST_F(TLauncherTest, ExplorerDoesNotWaitForTheFileManager)
+{
+    const std::string gate = FFolder.Path("gate");
+    const std::string failed = FRecord + ".failed";
+    posix_test::TScopedEnvironment environment;
+    environment.Set("KAVRIN_RECORD_GATE", gate.c_str());
+    environment.Set("KAVRIN_RECORD_FAIL", "gdbus");
+    posix::TLauncher launcher(RecorderAs({"gdbus", "xdg-open"}), [] { return true; });
+    const std::string item = FFolder.Path("a.pas");
+    EXPECT_EQ(launcher.WinExec("Explorer /select,\"" + item + "\"", host::SW_SHOWNORMAL), 33u);
+
+    const TRecord call = WaitForRecord(failed);
+    EXPECT_EQ(call.Arguments.at(0), "gdbus");
+    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
+    EXPECT_FALSE(fs::exists(failed + ".done")); // still held at the gate
+    EXPECT_FALSE(fs::exists(FRecord));
+    posix_test::WriteText(gate, "");
+    ASSERT_TRUE(posix_test::WaitForSessionEnd(call.Session));
+    EXPECT_EQ(posix_test::ReadText(failed + ".done"), "released");
+    EXPECT_EQ(WaitForRecord(FRecord).Arguments, (TArgs{"xdg-open", FFolder.Path()}));
+}
+
+// The per-user bus is known by its address or by its socket in the runtime folder; a plain
+// file there is no bus.
+TEST_F(TLauncherTest, KnowsTheSessionBusByAddressOrSocket)
+{
+    const std::string withSocket = FFolder.Path("socket");
+    const std::string withFile = FFolder.Path("file");
+    fs::create_directory(withSocket);
+    fs::create_directory(withFile);
+    posix_test::WriteText(withFile + "/bus", "");
+    const int bus = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string busPath = withSocket + "/bus";
+    ASSERT_LT(busPath.size(), sizeof address.sun_path);
+    busPath.copy(address.sun_path, busPath.size());
+    ASSERT_EQ(::bind(bus, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+    struct TRow {
+        const char* Address;
+        const char* RuntimeFolder;
+        bool Known;
+    };
+    const TRow Rows[] = {
+        {"unix:path=/run/user/1000/bus", withFile.c_str(), true},
+        {nullptr, withSocket.c_str(), true},
+        {"", withFile.c_str(), false},
+        {nullptr, nullptr, false},
+    };
+    for (const TRow& row : Rows) {
+        SCOPED_TRACE(row.RuntimeFolder ? row.RuntimeFolder : "no runtime folder");
+        posix_test::TScopedEnvironment environment;
+        environment.Set("DBUS_SESSION_BUS_ADDRESS", row.Address);
+        environment.Set("XDG_RUNTIME_DIR", row.RuntimeFolder);
+        EXPECT_EQ(posix::SessionBusKnown(), row.Known);
+    }
+    ::close(bus);
+}
+
+// "cmd /k cd /d "DIR"" opens a terminal whose working directory is exactly DIR, a doubled quote
+// inside the quotes standing for one; the terminal is $TERMINAL when it is found, else
+// x-terminal-emulator, else the first known one found.
 TEST_F(TLauncherTest, CommandPromptOpensATerminalInTheFolder)
 {
     const std::string folder = FFolder.Path("R&D 2\\");
     fs::create_directory(folder);
+    const std::string wide = FFolder.Path("Ünïcødé ✓, \"x\" & y ");
+    fs::create_directory(wide);
+    const std::string wideQuoted = "\"" + FFolder.Path("Ünïcødé ✓, \"\"x\"\" & y ") + "\"";
     struct TRow {
         std::set<std::string> Present;
         const char* Terminal;
         std::string Line;
         std::string Started;
+        std::string Folder;
     };
     const TRow Rows[] = {
-        {{"x-terminal-emulator", "my-term", "xterm"}, "my-term", "cmd /k cd /d \"" + folder + "\"", "x-terminal-emulator"},
-        {{"my-term", "xterm"}, "my-term", "CMD.EXE /K CD /D \"" + folder + "\"", "my-term"},
-        {{"konsole", "xterm"}, nullptr, "C:\\Windows\\System32\\cmd.exe /k cd /d \"" + folder + "\"", "konsole"},
-        {{"xterm"}, "", "cmd /k cd " + folder, "xterm"},
+        {{"x-terminal-emulator", "my-term", "xterm"}, "my-term", "cmd /k cd /d \"" + folder + "\"", "my-term", folder},
+        {{"x-terminal-emulator", "xterm"}, "my-term", "CMD.EXE /K CD /D " + wideQuoted, "x-terminal-emulator", wide},
+        {{"konsole", "xterm"}, nullptr, "C:\\Windows\\System32\\cmd.exe /k cd /d \"" + folder + "\"", "konsole",
+         folder},
+        {{"xterm"}, "", "cmd /k cd " + folder, "xterm", folder},
     };
     for (const TRow& row : Rows) {
         SCOPED_TRACE(row.Line);
         fs::remove(FRecord);
-        if (row.Terminal)
-            ::setenv("TERMINAL", row.Terminal, 1);
-        else
-            ::unsetenv("TERMINAL");
+        posix_test::TScopedEnvironment environment;
+        environment.Set("TERMINAL", row.Terminal);
         posix::TLauncher launcher(RecorderAs(row.Present));
         ASSERT_EQ(launcher.WinExec(row.Line, host::SW_SHOWNORMAL), 33u);
         const TRecord record = WaitForRecord(FRecord);
         EXPECT_EQ(record.Arguments, TArgs{row.Started});
-        EXPECT_EQ(record.Directory, Canonical(folder));
+        EXPECT_EQ(record.Directory, Canonical(row.Folder));
     }
-    ::unsetenv("TERMINAL");
 }
 
 // Failures to start answer the Windows codes: 2 for a program that is not there, 3 for a
