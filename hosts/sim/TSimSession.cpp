@@ -1,5 +1,7 @@
 #include "TSimSession.h"
 
+#include "TSimNativeServices.h"
+
 #include "host/BorlandIDEServices.h"
 #include "platform/posix/ShellPlaces.h"
 #include "platform/posix/TFileSystem.h"
@@ -55,10 +57,13 @@ TSimSession::TSimSession() : FRoot(MakeTemporaryFolder())
     FPreviousDialogs = vcl::Application().SetDialogs(&FDialogs);
     FPreviousModalHook = vcl::HeadlessHost().SetModalHook([this](vcl::TCustomForm& aForm) { FDialogs.RunModal(aForm); });
     host::SetBorlandIDEServices(host::ComPtr<host::IInterface>(static_cast<host::IOTAServices*>(FIde.Get())));
+    // The IDE brings its own actions up to date whenever it is idle, as it does its menus'.
+    vcl::Application().AddIdleActionList(&FIde->Native().ActionList());
 }
 
 TSimSession::~TSimSession()
 {
+    vcl::Application().RemoveIdleActionList(&FIde->Native().ActionList());
     host::SetBorlandIDEServices(nullptr);
     vcl::HeadlessHost().SetModalHook(std::move(FPreviousModalHook));
     vcl::Application().SetDialogs(FPreviousDialogs);

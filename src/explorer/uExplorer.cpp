@@ -1,6 +1,8 @@
 #include "explorer/uExplorer.h"
 
 #include "explorer/uAbout.h"
+#include "expert/uExplorerExpert.h"
+#include "host/IRegistry.h"
 #include "host/IFileSystem.h"
 #include "host/ILauncher.h"
 #include "host/TOSServices.h"
@@ -12,6 +14,7 @@
 #include "shellctrls/TRootFolder.h"
 #include "shellctrls/TShellComboBox.h"
 #include "shellctrls/TShellFolder.h"
+#include "shellctrls/TShellFoldersArray.h"
 #include "shellctrls/TShellTreeView.h"
 #include "shellctrls/TTreeNode.h"
 #include "vcl/Clipboard.h"
@@ -30,6 +33,7 @@
 namespace uExplorer {
 
 std::unique_ptr<TfrmExplorer> frmExplorerInstance;
+std::string TortoisePath;
 
 TfrmExplorer::TfrmExplorer(vcl::TComponent* aOwner) : TBaseDockableForm(aOwner)
 {
@@ -63,6 +67,7 @@ const vcl::TFormBindingBase& TfrmExplorer::Binding()
             {"acCommandPromptExecute", &T::acCommandPromptExecute},
             {"acCopyPathExecute", &T::acCopyPathExecute},
             {"acAboutExecute", &T::acAboutExecute},
+            {"FormCreate", &T::FormCreate},
         },
         {
             {"ToolBar2", &T::ToolBar2},
@@ -298,9 +303,63 @@ void TfrmExplorer::acAboutExecute(vcl::TObject*)
     uAbout::ShowAbout();
 }
 
-namespace {
+void TfrmExplorer::FormCreate(vcl::TObject*)
+{
+    DisplayTortoise(!GetTortoisePath().empty());
+    PrepareTortoiseActions();
+}
 
-std::string Quoted(const std::string& aText)
+void TfrmExplorer::DisplayTortoise(bool aShow)
+{
+    for (vcl::TToolButton* button : {tbSeparator, tbReboBrowser, tbCheckOut, tbUpdate, tbCommit, tbDiff, tbLog})
+        button->SetVisible(aShow);
+}
+
+void TfrmExplorer::PrepareTortoiseActions()
+{
+    struct TRow {
+        vcl::TAction* Action;
+        vcl::TToolButton* Button;
+        int Verb;
+    };
+    const TRow rows[] = {
+        {acSVNReboBrowser, tbReboBrowser, 10}, {acSVNCheckout, tbCheckOut, 7}, {acSVNUpdate, tbUpdate, 4},
+        {acSVNCommit, tbCommit, 5},            {acSVNDiff, tbDiff, 6},         {acSVNLog, tbLog, 8},
+    };
+    for (const TRow& row : rows) {
+        const std::string text = uExplorerExpert::GetVerbCaption(row.Verb);
+        row.Action->SetCaption(text);
+        row.Action->SetHint(text);
+        row.Action->SetTag(row.Verb);
+        row.Action->OnUpdate = [this](vcl::TObject* aSender) { DoUpdateAction(aSender); };
+        row.Action->OnExecute = [this](vcl::TObject* aSender) { DoExecuteAction(aSender); };
+        row.Button->SetHint(text);
+    }
+}
+
+void TfrmExplorer::DoExecuteAction(vcl::TObject* Sender)
+{
+    uExplorerExpert::ExceuteFlyAction(Sender);
+}
+
+void TfrmExplorer::DoUpdateAction(vcl::TObject* Sender)
+{
+    uExplorerExpert::UpdateFlyAction(Sender);
+}
+
+std::string TfrmExplorer::GetSelectedFilesPathsForTortoise()
+{
+    if (ShellTreeView1->SelectionCount() == 0)
+        return {};
+    shellctrls::TShellFoldersArray folders;
+    ShellTreeView1->GetSelectedFoldersArray(folders);
+    std::string joined;
+    for (std::size_t i = 0; i < folders.Length(); ++i)
+        joined += (i ? "*" : "") + folders[i]->PathName();
+    return joined;
+}
+
+std::string QuotedPathText(const std::string& aText)
 {
     std::string quoted = "\"";
     for (char c : aText) {
@@ -311,16 +370,30 @@ std::string Quoted(const std::string& aText)
     return quoted + '"';
 }
 
-} // namespace
-
 std::string ExplorerCommandLine(const std::string& aPath)
 {
-    return "Explorer /select," + Quoted(aPath);
+    return "Explorer /select," + QuotedPathText(aPath);
 }
 
 std::string CommandPromptCommandLine(const std::string& aDirectory)
 {
-    return "cmd /k cd /d " + Quoted(aDirectory);
+    return "cmd /k cd /d " + QuotedPathText(aDirectory);
+}
+
+std::string GetTortoisePath()
+{
+    host::IRegistry* registry = host::OS().Registry;
+    if (!registry)
+        return {};
+    try {
+        const auto value = registry->ReadValue(host::TRegRootKey::HKEY_LOCAL_MACHINE, "\\SOFTWARE\\TortoiseSVN", "ProcPath");
+        // A value of another type than a string counts as missing.
+        if (value && (value->Type == host::TRegDataType::rdString || value->Type == host::TRegDataType::rdExpandString))
+            return value->Text;
+    } catch (const host::ERegistryException&) {
+        // An unreadable hive is no client: the commands are simply absent.
+    }
+    return {};
 }
 
 bool PathIsCSIDL(const std::string& aPath)
@@ -335,6 +408,7 @@ void Initialize()
 
 void Finalize()
 {
+    TortoisePath.clear();
 }
 
 } // namespace uExplorer

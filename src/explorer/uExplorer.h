@@ -137,6 +137,16 @@ public:
     void acCopyPathExecute(vcl::TObject* Sender);
     void acAboutExecute(vcl::TObject* Sender);
 
+    // The version-control group of the tool bar: created with the window, shown when the client
+    // is installed, its six actions wired to the shared command dispatcher.
+    void FormCreate(vcl::TObject* Sender);
+    void DisplayTortoise(bool aShow);
+    void PrepareTortoiseActions();
+    void DoExecuteAction(vcl::TObject* Sender);
+    void DoUpdateAction(vcl::TObject* Sender);
+    // The paths of every selected item, in the tree's order, joined by "*"; empty with none.
+    std::string GetSelectedFilesPathsForTortoise();
+
     // What hosts and scripts may read by name: "Locked", "Filtered", "SelectedFilePath" and
     // "SelectedPath" (GetSelectedFilePath).
     std::optional<std::string> PublishedValue(std::string_view aName) override;
@@ -155,6 +165,18 @@ private:
 
 // The one explorer window, or none.
 extern std::unique_ptr<TfrmExplorer> frmExplorerInstance;
+
+// The full path of the version-control client's command program, empty when it is not
+// installed; set by the wizard at its construction, emptied at shut-down.
+extern std::string TortoisePath;
+
+// Where the client's command program is, from the machine registry ("ProcPath" under
+// SOFTWARE\TortoiseSVN), read afresh at every call; empty when the key or a string value is
+// missing or the registry cannot be read.
+std::string GetTortoisePath();
+
+// The text in double quotes, a double quote inside it doubled.
+std::string QuotedPathText(const std::string& aText);
 
 // The command lines of the file-manager and terminal commands, for aPath as given (UTF-8). The
 // path is quoted and a double quote inside it doubled, so that a comma, a blank at the end, an

@@ -183,6 +183,7 @@ inherited frmExplorer: TfrmExplorer
     00000000000000000000000000000000000000000000}
   Position = poScreenCenter
   OldCreateOrder = False
+  OnCreate = FormCreate
   OnDeactivate = FormDeactivate
   PixelsPerInch = 96
   TextHeight = 13

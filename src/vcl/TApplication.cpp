@@ -73,6 +73,7 @@ void TApplication::Idle()
 {
     if (FInIdle)
         return;
+    ++FIdleStep;
     TFlagGuard idle(FInIdle);
     // Update handlers may show, hide or destroy forms and lists: walk copies and skip whatever
     // is gone by the time it is reached. An error in one list's updates is shown and the other

@@ -8,6 +8,7 @@
 #include "vcl/IDialogService.h"
 #include "vcl/TComponent.h"
 
+#include <cstdint>
 #include <exception>
 #include <stdexcept>
 #include <utility>
@@ -38,6 +39,9 @@ public:
     // The idle step: Update of every action in the action lists owned by shown forms, then in
     // the lists the host added. Does nothing when entered again from an update handler.
     void Idle();
+    // While an idle step runs, its number (every step has a new one); 0 outside a step. Update
+    // rules may share what they find out within one step, never from one step to the next.
+    std::uint64_t IdleStep() const { return FInIdle ? FIdleStep : 0; }
     // A list the host wants updated at idle time; it leaves by itself when destroyed.
     void AddIdleActionList(TActionList* aList);
     void RemoveIdleActionList(TActionList* aList);
@@ -68,6 +72,7 @@ private:
     std::vector<TCustomForm*> FForms;
     std::vector<TActionList*> FIdleLists;
     bool FInIdle = false;
+    std::uint64_t FIdleStep = 0;
 };
 
 // The application object, made on first use.

@@ -112,9 +112,13 @@ TEST_F(ExplorerTest, ActionsAndMenus)
         {w.acAbout, "About", "", -1, ""},                  {w.acNewFolder, "New Folder", "", -1, ""},
         {w.acExplorer, "Windows Explorer", "", -1, ""},    {w.acRefresh, "Refresh", "", -1, ""},
         {w.acFilters, "Filters...", "", -1, ""},           {w.acLocked, "Locked", "", -1, ""},
-        {w.acSVNReboBrowser, "Repo-browser", "", 4, "SVN"}, {w.acSVNCheckout, "SVN Checkout...", "", 5, "SVN"},
-        {w.acSVNCommit, "Commit...", "", 6, "SVN"},        {w.acSVNUpdate, "Update...", "", 7, "SVN"},
-        {w.acSVNDiff, "Diff", "", 8, "SVN"},               {w.acSVNLog, "Show log", "", 9, "SVN"},
+        // The window gives its version-control actions their captions as hints when it is made.
+        {w.acSVNReboBrowser, "Repo-browser", "Repo-browser", 4, "SVN"},
+        {w.acSVNCheckout, "SVN Checkout...", "SVN Checkout...", 5, "SVN"},
+        {w.acSVNCommit, "Commit...", "Commit...", 6, "SVN"},
+        {w.acSVNUpdate, "Update...", "Update...", 7, "SVN"},
+        {w.acSVNDiff, "Diff", "Diff", 8, "SVN"},
+        {w.acSVNLog, "Show log", "Show log", 9, "SVN"},
     };
     ASSERT_EQ(w.ActionList1->ActionCount(), 16);
     for (int i = 0; i < 16; ++i) {

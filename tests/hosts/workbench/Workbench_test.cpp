@@ -29,6 +29,7 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QDockWidget>
 #include <QFile>
 #include <QLineEdit>
@@ -123,6 +124,11 @@ TEST_F(WorkbenchTest, ToolButtonClickRunsItsAction)
     Workbench& bench = fixture.start();
     host::TDockableForm* form = PackageForm(bench);
     ASSERT_NE(form, nullptr);
+    // Under a folder root going up is enabled: the button then has an enabled action to run.
+    auto* tree = FindComponent<shellctrls::TShellTreeView>(*form);
+    ASSERT_NE(tree, nullptr);
+    tree->SetRoot(QDir::tempPath().toStdString());
+    vcl::Application().Idle();
     vcl::TToolButton* button = nullptr;
     for (int i = 0; i < form->ComponentCount() && !button; ++i)
         if (auto* b = dynamic_cast<vcl::TToolButton*>(form->Components(i)))
