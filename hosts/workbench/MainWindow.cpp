@@ -232,13 +232,15 @@ void MainWindow::showAbout()
 
 void MainWindow::updateTitle()
 {
-    QString title = QString::fromLatin1(WorkbenchIDE::ProductName);
+    // The product's name last: Qt adds the program's name to a title that does not end with it.
+    QStringList parts;
     if (m_ide && m_ide->activeProject())
-        title += QStringLiteral(" - ") + m_ide->activeProject()->name();
+        parts << m_ide->activeProject()->name();
     const int current = m_tabs ? m_tabs->currentIndex() : -1;
     if (current >= 0)
-        title += QStringLiteral(" - [") + QFileInfo(m_tabs->fileName(current)).fileName() + QLatin1Char(']');
-    setWindowTitle(title);
+        parts << QLatin1Char('[') + QFileInfo(m_tabs->fileName(current)).fileName() + QLatin1Char(']');
+    parts << QString::fromLatin1(WorkbenchIDE::ProductName);
+    setWindowTitle(parts.join(QStringLiteral(" - ")));
 }
 
 void MainWindow::showStatus(const QString& text, int timeout)

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLabel>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace workbench {
@@ -96,6 +98,11 @@ bool QtDialogService::InputQuery(const std::string& aCaption, const std::string&
     dialog.setWindowTitle(QString::fromStdString(aCaption));
     dialog.setLabelText(QString::fromStdString(aPrompt));
     dialog.setTextValue(QString::fromStdString(aValue));
+    // Wide enough for its title, which the window manager shows with the program's name and
+    // its buttons. The dialog's layout sets its size from its parts, so the prompt is widened.
+    const QString title = dialog.windowTitle() + QStringLiteral(" \u2014 ") + QApplication::applicationDisplayName();
+    if (auto* prompt = dialog.findChild<QLabel*>())
+        prompt->setMinimumWidth(std::max(260, dialog.fontMetrics().horizontalAdvance(title) + 100));
     if (dialog.exec() != QDialog::Accepted)
         return false;
     aValue = dialog.textValue().toStdString();
