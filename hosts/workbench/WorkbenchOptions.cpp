@@ -35,7 +35,7 @@ bool WorkbenchOptions::parse(const QStringList& arguments, WorkbenchOptions& opt
 QString WorkbenchOptions::usage()
 {
     return QStringLiteral("usage: kavrin-workbench [--package PATH | --no-package] [--screenshot FILE] [PATH...]\n"
-                          "  PATH  a project (.dproj) or files to open\n");
+                          "  PATH  a project (.dproj) or files to open, or a folder for the explorer's tree\n");
 }
 
 } // namespace workbench

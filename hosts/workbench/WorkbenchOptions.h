@@ -1,5 +1,6 @@
 #pragma once
-// What the workbench is started with: the files or project to open, the package to load
+// What the workbench is started with: the files or project to open and the folder to root the
+// explorer's tree at (all as paths, told apart once the workbench starts), the package to load
 // (--package PATH, else the plug-in folder's), and --screenshot FILE, which writes a picture of
 // the main window once it has started and then quits.
 #include <QString>
