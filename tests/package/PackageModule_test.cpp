@@ -1,8 +1,12 @@
 // The real package module, loaded into the in-memory IDE as a host loads it, many times over.
 #include "TSimModule.h"
+#include "TSimNativeServices.h"
 #include "TSimSession.h"
 #include "package/PackageEntryPoints.h"
+#include "vcl/TActionList.h"
 #include "vcl/TApplication.h"
+#include "vcl/TMenu.h"
+#include "vcl/TMenuItem.h"
 #include "vcl/TClassRegistry.h"
 #include "vcl/THeadlessHost.h"
 
@@ -69,9 +73,10 @@ TEST(PackageModule, LoadsAndUnloadsCleanly)
             EXPECT_EQ(vcl::Application().FormCount(), formsBefore + 1);
             EXPECT_NE(vcl::ClassRegistry().Find("TShellTreeView"), nullptr);
             if (cycle % 2 == 1) {
-                // Half the runs get as far as the native services.
+                // Half the runs get as far as the native services, and so the Kavrin menu.
                 session.Ide().SetNativeServicesReady(true);
                 session.Tick(200);
+                EXPECT_EQ(session.Ide().Native().ActionList().ActionCount(), 5);
                 session.Ide().SetNativeServicesReady(false);
             } else {
                 session.Tick(200);
@@ -84,6 +89,8 @@ TEST(PackageModule, LoadsAndUnloadsCleanly)
             EXPECT_EQ(module1->SourceEditor()->NotifierCount(), 0);
         }
         EXPECT_EQ(vcl::Application().FormCount(), formsBefore);
+        EXPECT_EQ(session.Ide().Native().ActionList().ActionCount(), 0);
+        EXPECT_EQ(session.Ide().Native().MainMenu().Items()->Count(), 6);
         EXPECT_EQ(vcl::HeadlessHost().StartedTimerCount(), 0);
         EXPECT_EQ(vcl::ClassRegistry().Find("TShellTreeView"), nullptr);
         // Nothing of the package may run now: a timer or action left behind would call into

@@ -1,5 +1,6 @@
 #include "TScenarioRunner.h"
 
+#include "RunProgram.h"
 #include "ScenarioWords.h"
 #include "TPackageModule.h"
 #include "TSimSession.h"
@@ -246,6 +247,16 @@ void TScenarioRunner::DefineCommands()
             throw rtl::Exception("usage: reg set KEY NAME VALUE | reg delete KEY");
         }
     };
+    c["svn"] = [this](const auto& a) {
+        if (a.size() != 2 || a[0] != "checkout")
+            throw rtl::Exception("usage: svn checkout DIR");
+        // A fresh local repository of its own, outside $W, and DIR a working copy of it.
+        const fs::path repository = fs::path(FSession->Folder()).parent_path() / "repositories" /
+                                    std::to_string(++FRepositories);
+        fs::create_directories(repository.parent_path());
+        RunProgram({"svnadmin", "create", repository.string()});
+        RunProgram({"svn", "checkout", "--quiet", "file://" + repository.string(), Resolve(a[1])});
+    };
     // The package and the IDE.
     c["load"] = [this](const auto& a) {
         NeedArgs(a, 0, 0, "load");
@@ -465,25 +476,25 @@ void TScenarioRunner::DefineQueries()
         const auto& calls = FSession->Launcher().ShellCalls;
         return calls.empty() ? std::string() : calls.back().Verb + " " + calls.back().File;
     });
-    define("enabled", [](const auto& a) {
+    define("enabled", [this](const auto& a) {
         NeedArgs(a, 1, 1, "enabled NAME");
-        vcl::TComponent& c = Component(a[0]);
+        vcl::TComponent& c = ComponentOrMenuItem(a[0]);
         if (auto* action = dynamic_cast<vcl::TAction*>(&c))
             return Bool(action->Enabled());
         if (auto* item = dynamic_cast<vcl::TMenuItem*>(&c))
             return Bool(item->Enabled());
         return Bool(ComponentAs<vcl::TControl>(a[0], "a control, action or menu item").Enabled());
     });
-    define("checked", [](const auto& a) {
+    define("checked", [this](const auto& a) {
         NeedArgs(a, 1, 1, "checked NAME");
-        vcl::TComponent& c = Component(a[0]);
+        vcl::TComponent& c = ComponentOrMenuItem(a[0]);
         if (auto* action = dynamic_cast<vcl::TAction*>(&c))
             return Bool(action->Checked());
         return Bool(ComponentAs<vcl::TMenuItem>(a[0], "an action or menu item").Checked());
     });
-    define("visible", [](const auto& a) {
+    define("visible", [this](const auto& a) {
         NeedArgs(a, 1, 1, "visible NAME");
-        vcl::TComponent& c = Component(a[0]);
+        vcl::TComponent& c = ComponentOrMenuItem(a[0]);
         if (auto* action = dynamic_cast<vcl::TAction*>(&c))
             return Bool(action->Visible());
         if (auto* item = dynamic_cast<vcl::TMenuItem*>(&c))
@@ -542,6 +553,13 @@ void TScenarioRunner::DefineQueries()
     define("ide.notifiers", [this](const auto&) { return std::to_string(FSession->Ide().IdeNotifierCount()); });
     define("wizards", [this](const auto&) { return std::to_string(FSession->Ide().WizardCount()); });
     define("forms", [](const auto&) { return std::to_string(vcl::Application().FormCount()); });
+}
+
+vcl::TComponent& TScenarioRunner::ComponentOrMenuItem(const std::string& aName)
+{
+    if (aName.find('/') != std::string::npos)
+        return MainMenuItem(FSession->Ide(), aName);
+    return Component(aName);
 }
 
 std::string TScenarioRunner::Query(const std::vector<std::string>& aWords)

@@ -38,6 +38,8 @@ private:
     void Expect(const std::vector<std::string>& aArgs);
     void Dump();
     std::string Resolve(const std::string& aPath) const;
+    // A component by NAME (as the commands take it), or a main-menu item by its captions A/B.
+    vcl::TComponent& ComponentOrMenuItem(const std::string& aName);
     void DefineCommands();
     void DefineQueries();
 
@@ -49,6 +51,7 @@ private:
     std::map<std::string, TQuery> FQueries;
     std::vector<std::string> FQueryOrder;
     TComponentWatch FWindowWatch;
+    int FRepositories = 0;
 };
 
 } // namespace sim
