@@ -16,6 +16,12 @@ std::string_view SkipBlanks(std::string_view aText)
     return aText;
 }
 
+std::string_view BaseName(std::string_view aProgram)
+{
+    const std::size_t slash = aProgram.rfind('/');
+    return slash == std::string_view::npos ? aProgram : aProgram.substr(slash + 1);
+}
+
 } // namespace
 
 TProgramAndRest SplitProgram(std::string_view aCommandLine)
@@ -93,6 +99,78 @@ std::vector<std::string> SplitCommandLine(std::string_view aCommandLine)
     }
     if (inArgument)
         arguments.push_back(std::move(current));
+    return arguments;
+}
+
+std::size_t ReadQuoted(std::string_view aText, std::string& aItem)
+{
+    std::size_t i = 1; // past the opening quote
+    while (i < aText.size()) {
+        if (aText[i] == '"') {
+            if (i + 1 < aText.size() && aText[i + 1] == '"') {
+                aItem += '"';
+                i += 2;
+                continue;
+            }
+            return i + 1;
+        }
+        aItem += aText[i++];
+    }
+    return i;
+}
+
+bool IsClientProgram(std::string_view aProgram)
+{
+    return BaseName(aProgram) == "kavrin-svn";
+}
+
+std::vector<std::string> SplitClientSwitches(std::string_view aText)
+{
+    std::vector<std::string> switches;
+    std::size_t i = 0;
+    while (true) {
+        while (i < aText.size() && IsBlank(aText[i]))
+            ++i;
+        if (i == aText.size())
+            return switches;
+        std::string current;
+        bool valueSeen = false;
+        while (i < aText.size() && !IsBlank(aText[i])) {
+            const char c = aText[i];
+            if (c == ':' && !valueSeen) {
+                valueSeen = true;
+                current += c;
+                ++i;
+                if (i < aText.size() && aText[i] == '"')
+                    i += ReadQuoted(aText.substr(i), current);
+                continue;
+            }
+            current += c;
+            ++i;
+        }
+        switches.push_back(std::move(current));
+    }
+}
+
+std::string UnquoteClientValue(std::string_view aValue)
+{
+    if (aValue.empty() || aValue.front() != '"')
+        return std::string(aValue);
+    std::string value;
+    const std::size_t read = ReadQuoted(aValue, value);
+    value += aValue.substr(read);
+    return value;
+}
+
+std::vector<std::string> ProgramArguments(std::string_view aCommandLine)
+{
+    if (SkipBlanks(aCommandLine).empty())
+        return {};
+    const TProgramAndRest line = SplitProgram(aCommandLine);
+    if (!IsClientProgram(line.Program))
+        return SplitCommandLine(aCommandLine);
+    std::vector<std::string> arguments = SplitClientSwitches(line.Rest);
+    arguments.insert(arguments.begin(), line.Program);
     return arguments;
 }
 

@@ -190,6 +190,17 @@ std::string FindInPath(const std::string& aName)
     return {};
 }
 
+std::vector<std::string> TerminalCandidates()
+{
+    std::vector<std::string> candidates;
+    if (const char* terminal = std::getenv("TERMINAL"); terminal && *terminal)
+        candidates.emplace_back(terminal);
+    for (const char* known : {"x-terminal-emulator", "gnome-terminal", "konsole", "xfce4-terminal", "mate-terminal",
+                              "lxterminal", "kitty", "alacritty", "foot", "xterm"})
+        candidates.emplace_back(known);
+    return candidates;
+}
+
 int SpawnDetached(const TSpawnRequest& aRequest)
 {
     return SpawnDetachedChain({aRequest});

@@ -13,6 +13,11 @@ using TProgramLookup = std::function<std::string(const std::string& aName)>;
 // searched in the folders of $PATH for an executable file.
 std::string FindInPath(const std::string& aName);
 
+// The terminal programs to try, best first: $TERMINAL when it is set, then
+// x-terminal-emulator (the one the system's alternatives name), then gnome-terminal, konsole,
+// xfce4-terminal, mate-terminal, lxterminal, kitty, alacritty, foot and xterm.
+std::vector<std::string> TerminalCandidates();
+
 struct TSpawnRequest {
     std::string Program;                // the file to start
     std::vector<std::string> Arguments; // the argument vector, its name first

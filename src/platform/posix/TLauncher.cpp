@@ -22,14 +22,7 @@ std::string Unquote(std::string_view aText)
     if (aText.empty() || aText.front() != '"')
         return std::string(aText);
     std::string item;
-    for (std::size_t i = 1; i < aText.size(); ++i) {
-        if (aText[i] == '"') {
-            if (i + 1 == aText.size() || aText[i + 1] != '"')
-                break;
-            ++i;
-        }
-        item += aText[i];
-    }
+    ReadQuoted(aText, item);
     return item;
 }
 
@@ -124,7 +117,7 @@ unsigned TLauncher::WinExec(const std::string& aCommandLine, int /*aShowMode*/)
         return Explorer(line.Rest);
     if (IsWindowsProgram(line.Program, "cmd"))
         return CommandPrompt(line.Rest);
-    std::vector<std::string> arguments = SplitCommandLine(aCommandLine);
+    std::vector<std::string> arguments = ProgramArguments(aCommandLine);
     arguments.erase(arguments.begin());
     return Start({Request(line.Program, std::move(arguments), {}, false)});
 }
@@ -193,15 +186,7 @@ unsigned TLauncher::CommandPrompt(std::string_view aRest) const
         TakeWord(rest, "/d");
         directory = Unquote(rest);
     }
-    // The user's own choice first, then the one the system's alternatives name.
-    std::vector<std::string> candidates;
-    if (const char* terminal = std::getenv("TERMINAL"); terminal && *terminal)
-        candidates.emplace_back(terminal);
-    candidates.emplace_back("x-terminal-emulator");
-    for (const char* known : {"gnome-terminal", "konsole", "xfce4-terminal", "mate-terminal", "lxterminal", "kitty",
-                              "alacritty", "foot", "xterm"})
-        candidates.emplace_back(known);
-    for (const std::string& candidate : candidates) {
+    for (const std::string& candidate : TerminalCandidates()) {
         TSpawnRequest terminal = Request(candidate, {}, directory, true);
         if (!terminal.Program.empty())
             return Start({std::move(terminal)});

@@ -19,7 +19,9 @@
 //                             arguments, so DIR needs no quoting.
 // Both match by the program's name in any case, with or without ".exe", given bare or with a
 // Windows folder; a name holding '/' is always a Linux program. Any other program is started
-// as named, found through $PATH when the name has no folder.
+// as named, found through $PATH when the name has no folder, with the arguments
+// ProgramArguments gives: the Subversion client kavrin-svn reads its switches by its own rules,
+// every other program by the Windows rules (CommandLine.h).
 #include "host/ILauncher.h"
 #include "platform/posix/Spawn.h"
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -75,6 +76,61 @@ TEST(CommandLine, SplitsOffTheProgram)
         const posix::TProgramAndRest split = posix::SplitProgram(row.Line);
         EXPECT_EQ(split.Program, row.Program);
         EXPECT_EQ(split.Rest, row.Rest);
+    }
+}
+
+// What a program started as named receives: kavrin-svn its switches by the client's rules, so
+// that a POSIX name with '\', '"' or blanks arrives whole; any other program the Windows rules.
+TEST(CommandLine, HandsEachProgramItsArguments)
+{
+    struct TRow {
+        std::string Line;
+        TArgs Arguments;
+    };
+    const TRow Rows[] = {
+        // The package's line: a backslash before the closing quote is an ordinary character.
+        {R"("/opt/k/kavrin-svn" /command:update /notempfile /path:"/w/a b\")",
+         {"/opt/k/kavrin-svn", "/command:update", "/notempfile", R"(/path:/w/a b\)"}},
+        {R"(kavrin-svn /command:diff /notempfile /path:"/w/say ""hi there"".pas")",
+         {"kavrin-svn", "/command:diff", "/notempfile", R"(/path:/w/say "hi there".pas)"}},
+        {R"(kavrin-svn /command:commit /notempfile /path:"/w/a b.pas*/w/R&D/c d\*/w/Ünïcødé ✓.pas")",
+         {"kavrin-svn", "/command:commit", "/notempfile", R"(/path:/w/a b.pas*/w/R&D/c d\*/w/Ünïcødé ✓.pas)"}},
+        {R"("/opt/my tools/kavrin-svn" /command:checkout /notempfile /path:"/w/new folder/")",
+         {"/opt/my tools/kavrin-svn", "/command:checkout", "/notempfile", "/path:/w/new folder/"}},
+        {R"(kavrin-svn /command:log /path:"""q"" " /path:"")", {"kavrin-svn", "/command:log", R"(/path:"q" )", "/path:"}},
+        // Unquoted values run to the next blank; text after a closing quote stays in the switch;
+        // a value left open runs to the end of the line.
+        {"kavrin-svn  /command:update\t/path:/w/a\\b  --direct ", {"kavrin-svn", "/command:update", R"(/path:/w/a\b)", "--direct"}},
+        {R"(kavrin-svn /path:"a b"c d)", {"kavrin-svn", "/path:a bc", "d"}},
+        {R"(kavrin-svn /path:"/w/open end)", {"kavrin-svn", "/path:/w/open end"}},
+        // Only a value right after the first ':' is quoted; quotes elsewhere are ordinary.
+        {R"(kavrin-svn /url:"file:///r ""x""")", {"kavrin-svn", R"(/url:file:///r "x")"}},
+        {R"(kavrin-svn /a:b:"c d" "x y")", {"kavrin-svn", R"(/a:b:"c)", R"(d")", R"("x)", R"(y")"}},
+        {"kavrin-svn", {"kavrin-svn"}},
+        {"  ", {}},
+        // Any other name, however close, reads by the Windows rules, which lose these names.
+        {R"(/opt/k/other /path:"/w/a b\")", {"/opt/k/other", R"(/path:/w/a b")"}},
+        {R"(KAVRIN-SVN /path:"/w/say ""hi there"".pas")", {"KAVRIN-SVN", R"(/path:/w/say "hi)", "there.pas"}},
+        {R"(kavrin-svn.exe /path:"/w/a\")", {"kavrin-svn.exe", R"(/path:/w/a")"}},
+        {R"(/opt/kavrin-svn/svn /path:"/w/a\")", {"/opt/kavrin-svn/svn", R"(/path:/w/a")"}},
+    };
+    for (const TRow& row : Rows) {
+        SCOPED_TRACE(row.Line);
+        EXPECT_EQ(posix::ProgramArguments(row.Line), row.Arguments);
+    }
+}
+
+// A value typed in the Windows form into a shell, quotes and all, reads as the client reads it.
+TEST(CommandLine, UnquotesAClientValue)
+{
+    const std::pair<std::string, std::string> Rows[] = {
+        {R"("/w/a b\")", R"(/w/a b\)"}, {R"("say ""hi"" *x")", R"(say "hi" *x)"},
+        {R"("a"b)", "ab"},             {R"("open)", "open"},
+        {R"(/w/plain "x")", R"(/w/plain "x")"}, {"", ""},
+    };
+    for (const auto& [value, unquoted] : Rows) {
+        SCOPED_TRACE(value);
+        EXPECT_EQ(posix::UnquoteClientValue(value), unquoted);
     }
 }
 

@@ -64,6 +64,22 @@ TEST_F(TLauncherTest, StartsAProgramDetachedWithExactArguments)
     EXPECT_EQ(posix_test::ReadText(FRecord + ".done"), "released");
 }
 
+// The Subversion client's line, as the package writes it, reaches a program named kavrin-svn as
+// one entry per switch with every path whole: a trailing '\', doubled quotes, '&', blanks,
+// UTF-8 and several paths joined by '*'.
+TEST_F(TLauncherTest, StartsTheSubversionClientWithItsOwnSwitches)
+{
+    fs::create_directory(FFolder.Path("R&D tools"));
+    const std::string program = FFolder.Path("R&D tools/kavrin-svn");
+    fs::copy_file(KAVRIN_LAUNCH_RECORDER, program);
+    posix::TLauncher launcher;
+    const std::string line =
+        "\"" + program + R"(" /command:commit /notempfile /path:"/w/R&D/a b\*/w/say ""hi there"".pas*/w/Ünïcødé ✓/")";
+    ASSERT_EQ(launcher.WinExec(line, host::SW_SHOW), 33u);
+    EXPECT_EQ(WaitForRecord(FRecord).Arguments,
+              (TArgs{program, "/command:commit", "/notempfile", R"(/path:/w/R&D/a b\*/w/say "hi there".pas*/w/Ünïcødé ✓/)"}));
+}
+
 // "Explorer /select, PATH" and "Explorer /select,"PATH"" reveal exactly PATH. With a session
 // bus the file manager's D-Bus interface is called (gdbus, else dbus-send) and, only when that
 // call fails, xdg-open opens the folder; without a bus or a messenger xdg-open opens it at once.
