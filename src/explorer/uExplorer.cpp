@@ -10,6 +10,7 @@
 #include "rtl/Exception.h"
 #include "rtl/Format.h"
 #include "rtl/Paths.h"
+#include "rtl/Text.h"
 #include "resources/uExplorerStrings.h"
 #include "shellctrls/TRootFolder.h"
 #include "shellctrls/TShellComboBox.h"
@@ -17,6 +18,7 @@
 #include "shellctrls/TShellFoldersArray.h"
 #include "shellctrls/TShellTreeView.h"
 #include "shellctrls/TTreeNode.h"
+#include "shellctrls/TTreeNodes.h"
 #include "vcl/Clipboard.h"
 #include "vcl/Dialogs.h"
 #include "vcl/FormClass.h"
@@ -68,6 +70,12 @@ const vcl::TFormBindingBase& TfrmExplorer::Binding()
             {"acCopyPathExecute", &T::acCopyPathExecute},
             {"acAboutExecute", &T::acAboutExecute},
             {"FormCreate", &T::FormCreate},
+            {"mnSearchClick", &T::mnSearchClick},
+            {"mnFilterClick", &T::mnFilterClick},
+            {"edSearchChange", &T::edSearchChange},
+            {"btSearchClick", &T::btSearchClick},
+            {"edSearchKeyDown", &T::edSearchKeyDown},
+            {"ShellTreeView1AddFolder", &T::ShellTreeView1AddFolder},
         },
         {
             {"ToolBar2", &T::ToolBar2},
@@ -357,6 +365,116 @@ std::string TfrmExplorer::GetSelectedFilesPathsForTortoise()
     for (std::size_t i = 0; i < folders.Length(); ++i)
         joined += (i ? "*" : "") + folders[i]->PathName();
     return joined;
+}
+
+bool TfrmExplorer::SearchMode() const
+{
+    return mnSearch->Checked() && btSearch->ImageIndex() == 0;
+}
+
+bool TfrmExplorer::FilterMode() const
+{
+    return mnFilter->Checked() && btSearch->ImageIndex() == 1;
+}
+
+void TfrmExplorer::SetMode(bool aFilter)
+{
+    (aFilter ? mnFilter : mnSearch)->SetChecked(true);
+    (aFilter ? mnSearch : mnFilter)->SetChecked(false);
+    btSearch->SetImageIndex(aFilter ? 1 : 0);
+    btSearch->SetHint(aFilter ? _hFilterBottunHint : _hSearchBottunHint);
+    edSearch->SetText("");
+}
+
+void TfrmExplorer::mnSearchClick(vcl::TObject*)
+{
+    SetMode(false);
+}
+
+void TfrmExplorer::mnFilterClick(vcl::TObject*)
+{
+    SetMode(true);
+}
+
+void TfrmExplorer::Search()
+{
+    const std::string& text = edSearch->Text();
+    if (!SearchMode() || text.empty())
+        return;
+    const shellctrls::TTreeNodes& items = ShellTreeView1->Items();
+    const int count = items.Count();
+    for (int i = 0; i < count; ++i) {
+        shellctrls::TTreeNode* node = items[i];
+        if (rtl::StartsText(text, node->Text())) {
+            ShellTreeView1->SetSelected(node);
+            return;
+        }
+    }
+}
+
+void TfrmExplorer::edSearchChange(vcl::TObject*)
+{
+    Search();
+}
+
+void TfrmExplorer::btSearchClick(vcl::TObject*)
+{
+    if (SearchMode()) {
+        Search();
+    } else if (FilterMode()) {
+        const std::string mask = edSearch->Text();
+        StartFilter(mask, "");
+        DoUnCheckAllFilterMenu();
+        edSearch->SetText("");
+    }
+}
+
+void TfrmExplorer::edSearchKeyDown(vcl::TObject* Sender, std::uint16_t& Key, vcl::TShiftState)
+{
+    if (mnFilter->Checked() && Key == vcl::VK_RETURN)
+        btSearchClick(Sender);
+}
+
+void TfrmExplorer::StartFilter(const std::string& aFilterMask, const std::string& aFilterName)
+{
+    rtl::TStringList masks;
+    masks.SetDelimiter(';');
+    masks.SetDelimitedText(aFilterMask);
+    rtl::TStringList extensions;
+    for (int i = 0; i < masks.Count(); ++i)
+        extensions.Add(rtl::ExtractFileExt(masks[i]));
+    SetFilter(extensions);
+    if (shellctrls::TTreeNode* first = ShellTreeView1->Items().GetFirstNode()) {
+        first->DeleteChildren();
+        ShellTreeView1->Refresh(first);
+        first->Expand(false);
+    }
+    if (!aFilterName.empty())
+        SetCaption(std::string(_sCaption) + " (" + aFilterName + ")");
+    else if (!aFilterMask.empty() && aFilterMask != "*.*")
+        SetCaption(std::string(_sCaption) + " (" + aFilterMask + ")");
+    else
+        SetCaption(_sCaption);
+}
+
+void TfrmExplorer::DoUnCheckAllFilterMenu()
+{
+    for (int i = 0; i < mnPreFilters->Count(); ++i)
+        mnPreFilters->Items(i)->SetChecked(false);
+}
+
+void TfrmExplorer::ShellTreeView1AddFolder(vcl::TObject*, shellctrls::TShellFolder* AFolder, bool& CanAdd)
+{
+    CanAdd = true;
+    if (!FFiltered || !AFolder)
+        return;
+    const std::string& path = AFolder->PathName();
+    if (PathIsCSIDL(path) || AFolder->IsFolder())
+        return;
+    const std::string extension = rtl::ExtractFileExt(path);
+    if (extension.empty())
+        return;
+    CanAdd = FFilter->IndexOf(extension) >= 0;
 }
 
 std::string QuotedPathText(const std::string& aText)

@@ -8,6 +8,7 @@
 #include "rtl/TStringList.h"
 #include "vcl/Types.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +28,7 @@ class TToolButton;
 
 namespace shellctrls {
 class TShellComboBox;
+class TShellFolder;
 class TShellTreeView;
 class TTreeNode;
 } // namespace shellctrls
@@ -147,11 +149,32 @@ public:
     // The paths of every selected item, in the tree's order, joined by "*"; empty with none.
     std::string GetSelectedFilesPathsForTortoise();
 
+    // Search and filter. In search mode the edit selects, as the user types, the first node
+    // (depth-first, collapsed branches included) whose text begins with the typed text, without
+    // regard to case; in filter mode Enter or the button applies the typed masks.
+    void mnSearchClick(vcl::TObject* Sender);
+    void mnFilterClick(vcl::TObject* Sender);
+    void edSearchChange(vcl::TObject* Sender);
+    void btSearchClick(vcl::TObject* Sender);
+    void edSearchKeyDown(vcl::TObject* Sender, std::uint16_t& Key, vcl::TShiftState Shift);
+    // Applies a mask list ("*.pas;*.dfm"): the masks' extensions become the filter, the tree is
+    // rebuilt under its root and the caption names the filter (aFilterName, else the mask).
+    void StartFilter(const std::string& aFilterMask, const std::string& aFilterName);
+    void DoUnCheckAllFilterMenu();
+    // Admits folders, special places and files without an extension always; other files only
+    // while no filter is in force or when their extension is in it.
+    void ShellTreeView1AddFolder(vcl::TObject* Sender, shellctrls::TShellFolder* AFolder, bool& CanAdd);
+
     // What hosts and scripts may read by name: "Locked", "Filtered", "SelectedFilePath" and
     // "SelectedPath" (GetSelectedFilePath).
     std::optional<std::string> PublishedValue(std::string_view aName) override;
 
 private:
+    bool SearchMode() const;
+    bool FilterMode() const;
+    void SetMode(bool aFilter);
+    void Search();
+
     // The selected item's path when it has one in the file system; else empty.
     std::string SelectedItemPath() const;
     // The folder new folder and command prompt work in (see above); empty when there is none.

@@ -209,6 +209,8 @@ inherited frmExplorer: TfrmExplorer
       ParentShowHint = False
       ShowHint = True
       TabOrder = 0
+      OnChange = edSearchChange
+      OnKeyDown = edSearchKeyDown
     end
     object btSearch: TToolButton
       Left = 74
@@ -220,6 +222,7 @@ inherited frmExplorer: TfrmExplorer
       ParentShowHint = False
       ShowHint = True
       Style = tbsDropDown
+      OnClick = btSearchClick
     end
     object ToolButton2: TToolButton
       Left = 112
@@ -311,6 +314,7 @@ inherited frmExplorer: TfrmExplorer
     MultiSelect = True
     MultiSelectStyle = [msControlSelect, msShiftSelect, msSiblingOnly]
     TabOrder = 0
+    OnAddFolder = ShellTreeView1AddFolder
     OnChange = ShellTreeView1Change
   end
   object ShellComboBox1: TShellComboBox
@@ -421,11 +425,13 @@ inherited frmExplorer: TfrmExplorer
       Checked = True
       GroupIndex = 1
       RadioItem = True
+      OnClick = mnSearchClick
     end
     object mnFilter: TMenuItem
       Caption = 'Filter'
       GroupIndex = 1
       RadioItem = True
+      OnClick = mnFilterClick
     end
     object N4: TMenuItem
       Caption = '-'
