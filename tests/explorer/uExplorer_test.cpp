@@ -363,3 +363,77 @@ TEST_F(ExplorerTest, PublishedValues)
     EXPECT_EQ(w.PublishedValue("SelectedPath"), "/w/a.pas");
     EXPECT_EQ(w.PublishedValue("Nonsense"), std::nullopt);
 }
+
+// Masks as the user types them: the filter's state, its extensions and the caption, for the
+// splitting and extension rules' edge cases.
+TEST_F(ExplorerTest, FilterMasks)
+{
+    TfrmExplorer& w = Explorer();
+    struct Row {
+        const char* Mask;
+        const char* Name;
+        bool InForce;
+        std::vector<std::string> Extensions;
+        const char* Caption;
+    };
+    const Row rows[] = {
+        {"*.pas;*.dfm", "", true, {".dfm", ".pas"}, "Kavrin (*.pas;*.dfm)"},
+        {"*.PAS", "", true, {".PAS"}, "Kavrin (*.PAS)"},
+        {"*.pas;*.PAS", "", true, {".pas"}, "Kavrin (*.pas;*.PAS)"},
+        {"*.pas;", "", false, {"", ".pas"}, "Kavrin (*.pas;)"},
+        {";*.pas", "", false, {"", ".pas"}, "Kavrin (;*.pas)"},
+        {"*.pas;;*.dfm", "", false, {"", ".dfm", ".pas"}, "Kavrin (*.pas;;*.dfm)"},
+        {"*.pas *", "", false, {"", ".pas"}, "Kavrin (*.pas *)"},
+        {"pas", "", false, {""}, "Kavrin (pas)"},
+        {"my file.pas", "", false, {"", ".pas"}, "Kavrin (my file.pas)"},
+        {"*.pas; ", "", true, {".pas"}, "Kavrin (*.pas; )"},
+        {"\"*.a b\";*.c", "", true, {".a b", ".c"}, "Kavrin (\"*.a b\";*.c)"},
+        {"*.tar.gz;abc*.pas", "", true, {".gz", ".pas"}, "Kavrin (*.tar.gz;abc*.pas)"},
+        {"*.*", "", false, {".*"}, "Kavrin"},
+        {"*.*;*.pas", "", false, {".*", ".pas"}, "Kavrin (*.*;*.pas)"},
+        {"", "", false, {}, "Kavrin"},
+        {"*.*", "Everything", false, {".*"}, "Kavrin (Everything)"},
+        {"*.pas", "Pascal", true, {".pas"}, "Kavrin (Pascal)"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Mask);
+        w.StartFilter(row.Mask, row.Name);
+        EXPECT_EQ(w.Filtered(), row.InForce);
+        std::vector<std::string> extensions;
+        for (int i = 0; i < w.Filter().Count(); ++i)
+            extensions.push_back(w.Filter()[i]);
+        EXPECT_EQ(extensions, row.Extensions);
+        EXPECT_EQ(w.Caption(), row.Caption);
+    }
+}
+
+// While a filter is in force folders, files without an extension and the desktop's places are
+// always admitted; other files by their extension in any case. A node that joins the tree later
+// is found by the search.
+TEST_F(ExplorerTest, FilterAdmissionAndLaterNodes)
+{
+    TfrmExplorer& w = Explorer();
+    const std::string root = Session.Folder();
+    for (const char* name : {"a.pas", "b.PAS", "c.dfm", "Makefile", "d.txt", "sub.txt/e.pas", "sub.txt/f.txt"}) {
+        std::filesystem::create_directories(std::filesystem::path(root + "/" + name).parent_path());
+        std::ofstream(root + "/" + name) << "x";
+    }
+    w.ShellTreeView1->SetRoot(root);
+    w.StartFilter("*.pas", "");
+    auto texts = [&] {
+        std::vector<std::string> shown;
+        for (int i = 1; i < w.ShellTreeView1->Items().Count(); ++i)
+            shown.push_back(w.ShellTreeView1->Items()[i]->Text());
+        return shown;
+    };
+    EXPECT_EQ(texts(), (std::vector<std::string>{"sub.txt", "a.pas", "b.PAS", "Makefile"}));
+    w.ShellTreeView1->SetRoot("rfDesktop");
+    EXPECT_GT(w.ShellTreeView1->Items().Count(), 1) << "the desktop's places stay";
+
+    w.ShellTreeView1->SetRoot(root);
+    w.edSearch->SetText("e.p");
+    EXPECT_EQ(w.ShellTreeView1->GetPath(), root) << "not held yet: nothing found";
+    w.ShellTreeView1->Items().GetFirstNode()->Item(0)->Expand(false);
+    w.edSearch->SetText("E.");
+    EXPECT_EQ(w.ShellTreeView1->GetPath(), root + "/sub.txt/e.pas");
+}
