@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace host {
@@ -48,6 +49,12 @@ public:
     // ERegistryException when the key is missing or the storage cannot be written.
     virtual void WriteValue(TRegRootKey aRoot, std::string_view aKey, std::string_view aName, const TRegValue& aValue) = 0;
     virtual bool DeleteValue(TRegRootKey aRoot, std::string_view aKey, std::string_view aName) = 0;
+    // Makes the key (created when missing, with its parents) hold exactly aValues, in their
+    // order (a later value of a name already given replaces the earlier one), as one save: the
+    // storage holds either the old values or the new ones, never a mix or none. Sub-keys stay.
+    // Throws ERegistryException when the storage cannot be written; nothing changed then.
+    virtual void ReplaceValues(TRegRootKey aRoot, std::string_view aKey,
+                               const std::vector<std::pair<std::string, TRegValue>>& aValues) = 0;
 };
 
 } // namespace host

@@ -287,4 +287,24 @@ bool TRegistryHives::DeleteValue(TRegRootKey aRoot, std::string_view aKey, std::
     });
 }
 
+void TRegistryHives::ReplaceValues(TRegRootKey aRoot, std::string_view aKey,
+                                   const std::vector<std::pair<std::string, host::TRegValue>>& aValues)
+{
+    CheckName(aKey, "Key");
+    for (const auto& value : aValues)
+        CheckName(value.first, "Value");
+    const std::vector<std::string> path = SplitKey(aKey);
+    // One change of the tree, saved once: the file holds the old values or the new ones.
+    Modify(aRoot, [&](TRegKeyNode& aTree) {
+        TRegKeyNode* key = &aTree;
+        for (const std::string& part : path)
+            key = &key->FindOrAddKey(part);
+        while (!key->Values().empty())
+            key->RemoveValue(key->Values().front().Name);
+        for (const auto& [name, value] : aValues)
+            key->SetValue(name, value, 0);
+        return true;
+    });
+}
+
 } // namespace posix

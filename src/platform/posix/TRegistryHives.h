@@ -42,6 +42,8 @@ public:
     void WriteValue(host::TRegRootKey aRoot, std::string_view aKey, std::string_view aName,
                     const host::TRegValue& aValue) override;
     bool DeleteValue(host::TRegRootKey aRoot, std::string_view aKey, std::string_view aName) override;
+    void ReplaceValues(host::TRegRootKey aRoot, std::string_view aKey,
+                       const std::vector<std::pair<std::string, host::TRegValue>>& aValues) override;
 
 private:
     // What was last read of one hive: its tree, or the reason it could not be parsed.
