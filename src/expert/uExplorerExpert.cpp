@@ -2,6 +2,7 @@
 
 #include "explorer/uAbout.h"
 #include "explorer/uExplorer.h"
+#include "filters/uOrganizeFilters.h"
 #include "host/BorlandIDEServices.h"
 #include "host/IFileSystem.h"
 #include "host/ILauncher.h"
@@ -259,6 +260,8 @@ TExplorerMenu::TExplorerMenu()
 {
     LiveWizard = this;
     TfrmExplorer::CreateExplorerDockForm();
+    // After the window: the dialog fills the window's pre-filter submenu as it is made.
+    uOrganizeFilters::CreateOrganizeFilters();
     FKavrinMenu.reset();
     uExplorer::TortoisePath = uExplorer::GetTortoisePath();
     FTempTimer = std::make_unique<vcl::TTimer>(nullptr);
@@ -300,7 +303,9 @@ void TExplorerMenu::TempTimerTick(vcl::TObject*)
     // replaced by a new one.
     if (!frmExplorerInstance || !frmExplorerInstance->Parent()) {
         TfrmExplorer::RemoveExplorerDockForm();
+        uOrganizeFilters::FreeOrganizeFilters();
         TfrmExplorer::CreateExplorerDockForm();
+        uOrganizeFilters::CreateOrganizeFilters();
     }
     FTempTimer.reset();
 }
@@ -403,6 +408,7 @@ void Finalize()
     if (LiveWizard)
         LiveWizard->RemoveMenu();
     uAbout::FreeAbout();
+    uOrganizeFilters::FreeOrganizeFilters();
     TfrmExplorer::RemoveExplorerDockForm();
 }
 

@@ -2,6 +2,7 @@
 
 #include "explorer/uAbout.h"
 #include "expert/uExplorerExpert.h"
+#include "filters/uOrganizeFilters.h"
 #include "host/IRegistry.h"
 #include "host/IFileSystem.h"
 #include "host/ILauncher.h"
@@ -69,6 +70,7 @@ const vcl::TFormBindingBase& TfrmExplorer::Binding()
             {"acCommandPromptExecute", &T::acCommandPromptExecute},
             {"acCopyPathExecute", &T::acCopyPathExecute},
             {"acAboutExecute", &T::acAboutExecute},
+            {"acFiltersExecute", &T::acFiltersExecute},
             {"FormCreate", &T::FormCreate},
             {"mnSearchClick", &T::mnSearchClick},
             {"mnFilterClick", &T::mnFilterClick},
@@ -309,6 +311,14 @@ void TfrmExplorer::acCopyPathExecute(vcl::TObject*)
 void TfrmExplorer::acAboutExecute(vcl::TObject*)
 {
     uAbout::ShowAbout();
+}
+
+void TfrmExplorer::acFiltersExecute(vcl::TObject*)
+{
+    if (!uOrganizeFilters::frmOrganizeFilters)
+        return;
+    uOrganizeFilters::frmOrganizeFilters->LoadFiltersToGrid();
+    uOrganizeFilters::frmOrganizeFilters->ShowModal();
 }
 
 void TfrmExplorer::FormCreate(vcl::TObject*)

@@ -138,6 +138,8 @@ public:
     void acCommandPromptExecute(vcl::TObject* Sender);
     void acCopyPathExecute(vcl::TObject* Sender);
     void acAboutExecute(vcl::TObject* Sender);
+    // Opens the Filters dialog, filled afresh from the stored filters.
+    void acFiltersExecute(vcl::TObject* Sender);
 
     // The version-control group of the tool bar: created with the window, shown when the client
     // is installed, its six actions wired to the shared command dispatcher.

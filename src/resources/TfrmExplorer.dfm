@@ -382,6 +382,7 @@ inherited frmExplorer: TfrmExplorer
     end
     object acFilters: TAction
       Caption = 'Filters...'
+      OnExecute = acFiltersExecute
     end
     object acLocked: TAction
       Caption = 'Locked'

@@ -70,7 +70,7 @@ TEST(PackageModule, LoadsAndUnloadsCleanly)
             EXPECT_EQ(module1->NotifierCount(), 1);
             session.Ide().Activate(file);
             EXPECT_EQ(session.Ide().Wizards()[0]->GetIDString(), "Moltrane.Kavrin");
-            EXPECT_EQ(vcl::Application().FormCount(), formsBefore + 1);
+            EXPECT_EQ(vcl::Application().FormCount(), formsBefore + 2) << "the explorer window and the Filters dialog";
             EXPECT_NE(vcl::ClassRegistry().Find("TShellTreeView"), nullptr);
             if (cycle % 2 == 1) {
                 // Half the runs get as far as the native services, and so the Kavrin menu.

@@ -1,0 +1,188 @@
+#include "filters/uOrganizeFilters.h"
+
+#include "explorer/uExplorer.h"
+#include "package/PackageResources.h"
+#include "resources/uFiltersStrings.h"
+#include "vcl/FormClass.h"
+#include "vcl/FormLoader.h"
+#include "vcl/TAction.h"
+#include "vcl/TButton.h"
+#include "vcl/TMenuItem.h"
+#include "vcl/TStringGrid.h"
+
+#include <vector>
+
+namespace uOrganizeFilters {
+
+std::unique_ptr<TfrmOrganizeFilters> frmOrganizeFilters;
+
+namespace {
+
+// The store's failure last shown, so that a dialog made again (the start-up rebuilds it) does
+// not show the same message a second time.
+std::string ReportedFailure;
+
+std::string WithoutAmpersands(std::string aCaption)
+{
+    std::erase(aCaption, '&');
+    return aCaption;
+}
+
+} // namespace
+
+TfrmOrganizeFilters::TfrmOrganizeFilters(vcl::TComponent* aOwner) : vcl::TForm(aOwner)
+{
+    vcl::LoadForm(*this, PackageResources());
+}
+
+TfrmOrganizeFilters::~TfrmOrganizeFilters() = default;
+
+const vcl::TFormBindingBase& TfrmOrganizeFilters::Binding()
+{
+    using T = TfrmOrganizeFilters;
+    static const vcl::TFormBinding<T> binding{
+        "TfrmOrganizeFilters",
+        "TForm",
+        {
+            {"FormCreate", &T::FormCreate},
+            {"btnOkClick", &T::btnOkClick},
+            {"btnCancelClick", &T::btnCancelClick},
+            {"grdFiltersGetEditText", &T::grdFiltersGetEditText},
+            {"grdFiltersSetEditText", &T::grdFiltersSetEditText},
+        },
+        {
+            {"grdFilters", &T::grdFilters},
+            {"btnCancel", &T::btnCancel},
+            {"btnOk", &T::btnOk},
+        }};
+    return binding;
+}
+
+void TfrmOrganizeFilters::FormCreate(vcl::TObject*)
+{
+    if (!RegistryMenuStorage) {
+        try {
+            RegistryMenuStorage = std::make_unique<uRegistryMenuItems::TRegistryMenuItems>(REGISTRYROOT, FiltersKey);
+        } catch (const std::exception& error) {
+            // Shown once; the dialog lives on without a store and the submenu stays empty.
+            if (ReportedFailure == error.what())
+                return;
+            ReportedFailure = error.what();
+            throw;
+        }
+        ReportedFailure.clear();
+    }
+    RegistryMenuStorage->SetOnReadMenuItems([this](vcl::TMenuItem* aMenuItem) { DoOnFilterMenusRead(aMenuItem); });
+    ReadFilterMenu();
+}
+
+void TfrmOrganizeFilters::ReadFilterMenu()
+{
+    uExplorer::TfrmExplorer* explorer = uExplorer::frmExplorerInstance.get();
+    if (!explorer || !RegistryMenuStorage)
+        return;
+    RegistryMenuStorage->ReadMenuItems(
+        explorer->mnPreFilters, [this](vcl::TObject* aSender) { DoFilterMenuClick(aSender); }, 1);
+}
+
+void TfrmOrganizeFilters::DoOnFilterMenusRead(vcl::TMenuItem* aMenuItem)
+{
+    uExplorer::TfrmExplorer* explorer = uExplorer::frmExplorerInstance.get();
+    if (!explorer || !aMenuItem)
+        return;
+    auto* separator = new vcl::TMenuItem(aMenuItem);
+    separator->SetCaption("-");
+    aMenuItem->Add(separator);
+    auto* filters = new vcl::TMenuItem(aMenuItem);
+    filters->SetAction(explorer->acFilters);
+    aMenuItem->Add(filters);
+}
+
+void TfrmOrganizeFilters::LoadFiltersToGrid()
+{
+    if (!RegistryMenuStorage)
+        return;
+    rtl::TStringList names;
+    RegistryMenuStorage->GetMenuItems(&names);
+    rtl::TStringList values;
+    RegistryMenuStorage->GetMenuItemsStringValues(values);
+    std::vector<std::string> column0{_sFilterNameHeader};
+    std::vector<std::string> column1{_sFilterMasksHeader};
+    for (int i = 0; i < names.Count(); ++i) {
+        column0.push_back(names[i]);
+        column1.push_back(i < values.Count() ? values[i] : std::string());
+    }
+    // Rows below the stored filters are blanked: a deleted filter or a cancelled edit must not
+    // come back with the next Ok.
+    const auto rows = static_cast<std::size_t>(grdFilters->RowCount());
+    column0.resize(std::max(column0.size(), rows));
+    column1.resize(std::max(column1.size(), rows));
+    grdFilters->SetCols(0, column0);
+    grdFilters->SetCols(1, column1);
+}
+
+void TfrmOrganizeFilters::btnOkClick(vcl::TObject*)
+{
+    if (RegistryMenuStorage) {
+        std::vector<std::string> column0 = grdFilters->Cols(0);
+        std::vector<std::string> column1 = grdFilters->Cols(1);
+        rtl::TStringList names;
+        rtl::TStringList values;
+        for (std::size_t row = 1; row < column0.size(); ++row) {
+            names.Add(column0[row]);
+            values.Add(row < column1.size() ? column1[row] : std::string());
+        }
+        // The stored filters beyond what the grid can show are kept, unchanged, in their order,
+        // unless a row of the grid now bears their name.
+        rtl::TStringList stored;
+        RegistryMenuStorage->GetMenuItems(&stored);
+        rtl::TStringList storedValues;
+        RegistryMenuStorage->GetMenuItemsStringValues(storedValues);
+        rtl::TStringList shown;
+        for (int i = 0; i < names.Count(); ++i)
+            shown.Add(names[i]);
+        for (int i = grdFilters->RowCount() - 1; i < stored.Count(); ++i) {
+            if (shown.IndexOf(stored[i]) >= 0)
+                continue;
+            names.Add(stored[i]);
+            values.Add(storedValues[i]);
+        }
+        RegistryMenuStorage->WriteMenuItemsAndValues(&names, &values);
+        ReadFilterMenu();
+    }
+    Close();
+}
+
+void TfrmOrganizeFilters::btnCancelClick(vcl::TObject*)
+{
+    Close();
+}
+
+void TfrmOrganizeFilters::grdFiltersGetEditText(vcl::TObject*, int, int, std::string&) {}
+
+void TfrmOrganizeFilters::grdFiltersSetEditText(vcl::TObject*, int, int, const std::string&) {}
+
+void TfrmOrganizeFilters::DoFilterMenuClick(vcl::TObject* Sender)
+{
+    auto* item = dynamic_cast<vcl::TMenuItem*>(Sender);
+    uExplorer::TfrmExplorer* explorer = uExplorer::frmExplorerInstance.get();
+    if (!item || !explorer || !RegistryMenuStorage)
+        return;
+    const std::string name = WithoutAmpersands(item->Caption());
+    const std::string masks = RegistryMenuStorage->GetMenuItemStringValue(name);
+    explorer->StartFilter(masks, name);
+    explorer->DoUnCheckAllFilterMenu();
+    item->SetChecked(true);
+}
+
+void CreateOrganizeFilters()
+{
+    frmOrganizeFilters = vcl::CreateForm<TfrmOrganizeFilters>();
+}
+
+void FreeOrganizeFilters()
+{
+    frmOrganizeFilters.reset();
+}
+
+} // namespace uOrganizeFilters
