@@ -93,6 +93,8 @@ void TSimDialogs::RunModal(vcl::TCustomForm& aForm)
 {
     const std::string caption = aForm.Caption();
     FModalForms.push_back(caption);
+    if (FModalScript && FModalScript(aForm))
+        return;
     std::string word;
     if (!Next(word)) {
         FUnexpected.push_back("modal form " + caption);

@@ -6,6 +6,7 @@
 #include "vcl/IDialogService.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,8 @@ public:
     // answered "Ok" (its button captioned Ok, else Enter), "Escape" (the Esc key) or "Cancel"
     // (its close box). A form still open after its answer is unexpected, and is closed.
     void RunModal(vcl::TCustomForm& aForm);
+    // Asked first for every modal form: true when it ran the form's showing itself.
+    void SetModalScript(std::function<bool(vcl::TCustomForm& aForm)> aScript) { FModalScript = std::move(aScript); }
 
     // The next dialog's answer: "Yes", "No", "Cancel", "Ok" (any case) for a message box; for an
     // input prompt the text to confirm, or "Cancel".
@@ -51,6 +54,7 @@ private:
     std::deque<std::string> FAnswers;
     std::vector<TSimDialog> FShown;
     std::vector<std::string> FModalForms;
+    std::function<bool(vcl::TCustomForm& aForm)> FModalScript;
     std::vector<std::string> FUnexpected;
 };
 

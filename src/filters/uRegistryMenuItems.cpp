@@ -71,9 +71,11 @@ std::string TRegistryMenuItems::GetMenuItemStringValue(const std::string& ItemCa
 
 void TRegistryMenuItems::GetMenuItemsStringValues(rtl::TStringList& MenuItemStringValues)
 {
+    // By the stored names themselves: a name holding '&' would not be found by its caption, and
+    // the dialog would then show it without masks and drop it on the next save.
     rtl::TStringList values;
     for (const std::string& name : FRegistry->GetValueNames())
-        values.Add(GetMenuItemStringValue(name));
+        values.Add(FRegistry->ReadString(name));
     MenuItemStringValues.Assign(values);
 }
 

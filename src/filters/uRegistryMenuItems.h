@@ -51,6 +51,7 @@ public:
     // The data of the value named by the caption without its '&'s; empty when there is none or
     // it is not a string.
     std::string GetMenuItemStringValue(const std::string& ItemCaption);
+    // The data of every value, in the key's order, read by each stored name as it stands.
     void GetMenuItemsStringValues(rtl::TStringList& MenuItemStringValues);
 
     // Rebuilds aMenuItem's sub-items from the key, one per value, checking again the one whose

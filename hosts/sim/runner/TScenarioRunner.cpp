@@ -20,8 +20,10 @@
 #include "vcl/TLabel.h"
 #include "vcl/TMenu.h"
 #include "vcl/TMenuItem.h"
+#include "vcl/TStringGrid.h"
 #include "vcl/TToolButton.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -179,6 +181,27 @@ shellctrls::TTreeNode& NodeOf(const std::string& aPath)
         node = next;
     }
     throw rtl::Exception("the tree does not show " + aPath);
+}
+
+int Number(const std::string& aText)
+{
+    try {
+        std::size_t used = 0;
+        const int value = std::stoi(aText, &used);
+        if (used == aText.size())
+            return value;
+    } catch (const std::exception&) {
+    }
+    throw rtl::Exception("'" + aText + "' is not a number");
+}
+
+// The sub-item of aItem captioned aCaption ('&' included).
+vcl::TMenuItem& SubItem(vcl::TMenuItem& aItem, const std::string& aCaption)
+{
+    for (int i = 0; i < aItem.Count(); ++i)
+        if (aItem.Items(i)->Caption() == aCaption)
+            return *aItem.Items(i);
+    throw rtl::Exception("no item '" + aCaption + "' in " + aItem.Name());
 }
 
 std::uint16_t KeyCode(const std::string& aKey)
@@ -363,6 +386,21 @@ void TScenarioRunner::DefineCommands()
         vcl::TWinControl& control = ComponentAs<vcl::TWinControl>(a[0], "a windowed control");
         Deliver([&] { control.KeyDown(key, {}); });
     };
+    c["cell"] = [](const auto& a) {
+        NeedArgs(a, 4, 4, "cell FORM.GRID COL ROW TEXT");
+        vcl::TStringGrid& grid = ComponentAs<vcl::TStringGrid>(a[0], "a string grid");
+        const int col = Number(a[1]);
+        const int row = Number(a[2]);
+        bool edited = false;
+        Deliver([&] { edited = grid.EditCell(col, row, a[3]); });
+        if (!edited)
+            throw rtl::Exception("the cell " + a[1] + " " + a[2] + " of " + a[0] + " cannot be edited");
+    };
+    c["pick"] = [](const auto& a) {
+        NeedArgs(a, 2, 2, "pick NAME CAPTION");
+        vcl::TMenuItem& item = SubItem(ComponentAs<vcl::TMenuItem>(a[0], "a menu item"), a[1]);
+        Deliver([&] { item.Click(); });
+    };
     c["expand"] = [this](const auto& a) {
         NeedArgs(a, 1, 1, "expand PATH");
         const std::string path = Resolve(a[0]);
@@ -449,6 +487,18 @@ void TScenarioRunner::DefineQueries()
         return ComponentAs<vcl::TLabel>(a[0], "an edit or a label").Caption();
     });
     define("caption", [](const auto&) { return Explorer().Caption(); });
+    define("cell", [](const auto& a) {
+        NeedArgs(a, 3, 3, "cell FORM.GRID COL ROW");
+        return ComponentAs<vcl::TStringGrid>(a[0], "a string grid").Cells(Number(a[1]), Number(a[2]));
+    });
+    define("items", [](const auto& a) {
+        NeedArgs(a, 1, 1, "items NAME");
+        const vcl::TMenuItem& item = ComponentAs<vcl::TMenuItem>(a[0], "a menu item");
+        std::string joined;
+        for (int i = 0; i < item.Count(); ++i)
+            joined += (i ? "|" : "") + std::string(item.Items(i)->Checked() ? "*" : "") + item.Items(i)->Caption();
+        return joined;
+    });
     define("locked", [](const auto&) { return Published("Locked"); });
     define("selectedpath", [](const auto&) { return Published("SelectedPath"); });
     define("tree", [](const auto&) {
@@ -615,6 +665,9 @@ bool TScenarioRunner::Run(const std::string& aText, const std::string& aFileName
 {
     FModule.reset();
     FSession = std::make_unique<TSimSession>();
+    FModalBlocks.clear();
+    FModalFailure.reset();
+    FSession->Dialogs().SetModalScript([this](vcl::TCustomForm& aForm) { return RunModalBlock(aForm); });
     std::stringstream lines(aText);
     std::string line;
     int number = 0;
@@ -623,8 +676,32 @@ bool TScenarioRunner::Run(const std::string& aText, const std::string& aFileName
         ++number;
         try {
             const std::vector<std::string> words = SplitScenarioWords(line, FSession->Folder());
-            if (!words.empty())
+            if (!words.empty() && words[0] == "on") {
+                // The lines up to "end" wait for the next time the form is shown modally.
+                if (words.size() != 2)
+                    throw rtl::Exception("usage: on FORM ... end");
+                TModalBlock block{words[1], {}};
+                bool closed = false;
+                while (!closed && std::getline(lines, line)) {
+                    ++number;
+                    std::vector<std::string> inner = SplitScenarioWords(line, FSession->Folder());
+                    if (!inner.empty() && inner[0] == "end" && inner.size() == 1)
+                        closed = true;
+                    else if (!inner.empty())
+                        block.Lines.push_back({number, std::move(inner)});
+                }
+                if (!closed)
+                    throw rtl::Exception("'on " + words[1] + "' has no 'end'");
+                FModalBlocks.push_back(std::move(block));
+            } else if (!words.empty()) {
                 Step(words);
+            }
+            if (FModalFailure) {
+                const TModalFailure failure = *FModalFailure;
+                FModalFailure.reset();
+                number = failure.Line;
+                throw EScenarioFailure(failure.Message);
+            }
         } catch (const EScenarioFailure& failure) {
             FOut << aFileName << ":" << number << ": " << failure.what() << "\n";
             ok = false;
@@ -632,6 +709,10 @@ bool TScenarioRunner::Run(const std::string& aText, const std::string& aFileName
             FOut << aFileName << ":" << number << ": error: " << error.what() << "\n";
             ok = false;
         }
+    }
+    if (ok && !FModalBlocks.empty()) {
+        FOut << aFileName << ": 'on " << FModalBlocks.front().Form << "' was never run: the form was not shown\n";
+        ok = false;
     }
     try {
         if (FModule && FModule->Loaded())
@@ -643,6 +724,48 @@ bool TScenarioRunner::Run(const std::string& aText, const std::string& aFileName
     FModule.reset();
     FSession.reset();
     return ok;
+}
+
+bool TScenarioRunner::RunModalBlock(vcl::TCustomForm& aForm)
+{
+    const auto block = std::find_if(FModalBlocks.begin(), FModalBlocks.end(), [&](const TModalBlock& aBlock) {
+        return rtl::AnsiSameText(aBlock.Form, aForm.Name());
+    });
+    if (block == FModalBlocks.end())
+        return false;
+    const TModalBlock lines = std::move(*block);
+    FModalBlocks.erase(block);
+    // Failures cannot leave through the package's code that showed the form: they are kept,
+    // the form is closed, and the run reports them once the command that showed it returns.
+    auto fail = [&](int aLine, const std::string& aMessage) {
+        if (!FModalFailure)
+            FModalFailure = TModalFailure{aLine, aMessage};
+        aForm.Close();
+    };
+    for (std::size_t i = 0; i < lines.Lines.size(); ++i) {
+        const auto& [number, words] = lines.Lines[i];
+        if (aForm.ModalResult() != vcl::mrNone) {
+            fail(number, "the form " + lines.Form + " was closed before this line");
+            return true;
+        }
+        try {
+            Step(words);
+        } catch (const EScenarioFailure& failure) {
+            fail(number, failure.what());
+            return true;
+        } catch (const std::exception& error) {
+            fail(number, std::string("error: ") + error.what());
+            return true;
+        }
+        if (FModalFailure) {
+            aForm.Close();
+            return true;
+        }
+    }
+    if (aForm.ModalResult() == vcl::mrNone)
+        fail(lines.Lines.empty() ? 0 : lines.Lines.back().first,
+             "reached 'end' with the form " + lines.Form + " still shown");
+    return true;
 }
 
 bool TScenarioRunner::RunFile(const std::string& aFileName)

@@ -4,9 +4,15 @@
 // commands and queries.
 #include "TComponentWatch.h"
 
+namespace vcl {
+class TCustomForm;
+}
+
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -34,7 +40,18 @@ private:
     using TCommand = std::function<void(const std::vector<std::string>& aArgs)>;
     using TQuery = std::function<std::string(const std::vector<std::string>& aArgs)>;
 
+    struct TModalBlock {
+        std::string Form;
+        std::vector<std::pair<int, std::vector<std::string>>> Lines; // line number, words
+    };
+    struct TModalFailure {
+        int Line;
+        std::string Message;
+    };
+
     void Step(const std::vector<std::string>& aWords);
+    // Runs the waiting "on FORM" block of a form shown modally; false when none waits for it.
+    bool RunModalBlock(vcl::TCustomForm& aForm);
     void Expect(const std::vector<std::string>& aArgs);
     void Dump();
     std::string Resolve(const std::string& aPath) const;
@@ -52,6 +69,8 @@ private:
     std::vector<std::string> FQueryOrder;
     TComponentWatch FWindowWatch;
     int FRepositories = 0;
+    std::deque<TModalBlock> FModalBlocks;
+    std::optional<TModalFailure> FModalFailure;
 };
 
 } // namespace sim
