@@ -162,6 +162,17 @@ std::string UnquoteClientValue(std::string_view aValue)
     return value;
 }
 
+std::string QuoteClientValue(std::string_view aText)
+{
+    std::string quoted = "\"";
+    for (char c : aText) {
+        quoted += c;
+        if (c == '"')
+            quoted += '"';
+    }
+    return quoted + '"';
+}
+
 std::vector<std::string> ProgramArguments(std::string_view aCommandLine)
 {
     if (SkipBlanks(aCommandLine).empty())

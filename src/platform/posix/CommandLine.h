@@ -48,6 +48,10 @@ std::vector<std::string> SplitClientSwitches(std::string_view aText);
 // any text after the closing quote), else aValue as it stands.
 std::string UnquoteClientValue(std::string_view aValue);
 
+// aText as a quoted client value: in double quotes, each quote inside doubled; what
+// UnquoteClientValue reads back as aText.
+std::string QuoteClientValue(std::string_view aText);
+
 // The argument vector the launcher hands a program it starts as named: the program as written,
 // then its arguments, by the client's rules for kavrin-svn and by the Windows rules for every
 // other program. Empty for a blank line.

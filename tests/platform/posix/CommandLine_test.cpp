@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -120,9 +121,17 @@ TEST(CommandLine, HandsEachProgramItsArguments)
     }
 }
 
-// A value typed in the Windows form into a shell, quotes and all, reads as the client reads it.
-TEST(CommandLine, UnquotesAClientValue)
+// A value typed in the Windows form into a shell, quotes and all, reads as the client reads it,
+// and a quoted value reads back as the text it quotes.
+TEST(CommandLine, QuotesAndUnquotesAClientValue)
 {
+    const std::initializer_list<std::string> Texts = {"", "/w/a b\\", "\"", "say \"\"hi\" * \"", "Ünïcødé ✓ & x"};
+    for (const std::string& text : Texts) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(posix::UnquoteClientValue(posix::QuoteClientValue(text)), text);
+        EXPECT_EQ(posix::ProgramArguments("kavrin-svn /path:" + posix::QuoteClientValue(text)),
+                  (TArgs{"kavrin-svn", "/path:" + text}));
+    }
     const std::pair<std::string, std::string> Rows[] = {
         {R"("/w/a b\")", R"(/w/a b\)"}, {R"("say ""hi"" *x")", R"(say "hi" *x)"},
         {R"("a"b)", "ab"},             {R"("open)", "open"},

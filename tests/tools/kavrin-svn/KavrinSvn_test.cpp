@@ -1,0 +1,450 @@
+// kavrin-svn against real Subversion: a repository made with svnadmin in a temporary folder,
+// two working copies checked out from it, and names that only arrive whole when every layer
+// keeps them (blanks, '"', a folder ending in '\', '&', UTF-8).
+#include "platform/posix/CommandLine.h"
+#include "platform/posix/Spawn.h"
+#include "platform/posix/TLauncher.h"
+#include "platform/posix/PosixTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using posix_test::ReadText;
+using posix_test::WriteText;
+using TArgs = std::vector<std::string>;
+using TEnvironment = std::map<std::string, std::optional<std::string>>; // none: unset
+
+const std::string Program = KAVRIN_SVN_PROGRAM;
+
+struct TResult {
+    int Status = -1;
+    std::string Out;
+    std::string Err;
+};
+
+// Starts aProgram with aArguments after its name, this process's environment changed by
+// aChanges and aInput on its standard input, and waits for it.
+TResult RunProgram(const posix_test::TTempFolder& aFolder, const std::string& aProgram, const TArgs& aArguments,
+                   const TEnvironment& aChanges = {}, const std::string& aInput = {})
+{
+    std::map<std::string, std::string> variables;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string text = *entry;
+        const std::size_t equals = text.find('=');
+        variables[text.substr(0, equals)] = equals == std::string::npos ? std::string() : text.substr(equals + 1);
+    }
+    for (const auto& [name, value] : aChanges) {
+        if (value)
+            variables[name] = *value;
+        else
+            variables.erase(name);
+    }
+    std::vector<std::string> environment;
+    for (const auto& [name, value] : variables)
+        environment.push_back(name + "=" + value);
+    std::vector<char*> envp;
+    for (std::string& entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    TArgs all{aProgram};
+    all.insert(all.end(), aArguments.begin(), aArguments.end());
+    std::vector<char*> argv;
+    for (std::string& argument : all)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    const std::string input = aFolder.Path("stdin"), out = aFolder.Path("stdout"), err = aFolder.Path("stderr");
+    WriteText(input, aInput);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t child = 0;
+    TResult result;
+    const int error = posix_spawn(&child, aProgram.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0)
+        return result;
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.Out = ReadText(out);
+    result.Err = ReadText(err);
+    return result;
+}
+
+// Whether a running process has an argument that holds aText.
+bool AnyProcessMentions(const std::string& aText)
+{
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/proc", error)) {
+        const std::string line = ReadText(entry.path().string() + "/cmdline");
+        if (line.find(aText) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+int Occurrences(const std::string& aText, const std::string& aPart)
+{
+    int count = 0;
+    for (std::size_t at = aText.find(aPart); at != std::string::npos; at = aText.find(aPart, at + 1))
+        ++count;
+    return count;
+}
+
+// Waits up to twenty seconds for aDone.
+template <class TCondition>
+bool WaitFor(TCondition aDone)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!aDone()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+// A repository and two working copies of it, "copy 1" and "copy 2", both holding a file named
+// with quotes and blanks and a folder whose name ends in '\' with a UTF-8 named file in it.
+class TKavrinSvnTest : public ::testing::Test {
+protected:
+    posix_test::TTempFolder FFolder;
+    std::string FRepository = FFolder.Path("repo");
+    std::string FUrl = "file://" + FRepository;
+    std::string FCopy1 = FFolder.Path("copy 1");
+    std::string FCopy2 = FFolder.Path("copy 2");
+    static constexpr const char* Quoted = "say \"hi there\"@2.pas"; // svn reads "@2" as a revision unless told not to
+    static constexpr const char* Odd = "odd & \\";
+    static constexpr const char* Wide = "odd & \\/Ünïcødé ✓.pas";
+    std::string FRecord = FFolder.Path("record");
+    std::string FBin = FFolder.Path("bin"); // programs that stand in for the desktop's
+
+    void SetUp() override
+    {
+        ASSERT_FALSE(posix::FindInPath("svnadmin").empty()) << "Subversion is missing: scripts/setup installs it";
+        fs::create_directory(FBin);
+        Run("svnadmin", {"create", FRepository});
+        Run("svn", {"checkout", "-q", FUrl, FCopy1});
+        WriteText(FCopy1 + "/" + Quoted, "first\n");
+        fs::create_directory(FCopy1 + "/" + Odd);
+        WriteText(FCopy1 + "/" + Wide, "first\n");
+        Run("svn", {"add", "-q", "--", FCopy1 + "/" + Quoted + "@", FCopy1 + "/" + Odd + "@"});
+        Run("svn", {"commit", "-q", "-m", "first", "--", FCopy1});
+        Run("svn", {"checkout", "-q", FUrl, FCopy2});
+    }
+
+    // Runs a Subversion program that must succeed and answers its output.
+    std::string Run(const std::string& aName, const TArgs& aArguments)
+    {
+        const TResult result = RunProgram(FFolder, posix::FindInPath(aName), aArguments);
+        EXPECT_EQ(result.Status, 0) << aName << ": " << result.Err;
+        return result.Out;
+    }
+
+    // A second revision of both files, committed from copy 1.
+    void CommitFromCopy1()
+    {
+        WriteText(FCopy1 + "/" + Quoted, "second\n");
+        WriteText(FCopy1 + "/" + Wide, "second\n");
+        Run("svn", {"commit", "-q", "-m", "second", "--", FCopy1});
+    }
+
+    std::string Copy2(const std::string& aName) const { return FCopy2 + "/" + aName; }
+
+    // The recorder placed as aName in aFolder (default: the bin folder).
+    std::string Stand(const std::string& aName, const std::string& aFolder = {}) const
+    {
+        const std::string folder = aFolder.empty() ? FBin : aFolder;
+        fs::create_directories(folder);
+        const std::string path = folder + "/" + aName;
+        fs::copy_file(KAVRIN_LAUNCH_RECORDER, path, fs::copy_options::overwrite_existing);
+        return path;
+    }
+
+    // kavrin-svn with the recorder standing in for RabbitVCS (and svn found as usual).
+    TResult KavrinSvn(const TArgs& aArguments, TEnvironment aChanges = {}, const std::string& aInput = {})
+    {
+        Stand("rabbitvcs");
+        const char* path = std::getenv("PATH");
+        aChanges.emplace("PATH", FBin + ":" + (path ? path : "/usr/bin:/bin"));
+        aChanges.emplace("KAVRIN_RECORD_FILE", FRecord);
+        aChanges.emplace("KAVRIN_RECORD_GATE", std::nullopt);
+        aChanges.emplace("KAVRIN_RECORD_FAIL", std::nullopt);
+        return RunProgram(FFolder, Program, aArguments, aChanges, aInput);
+    }
+
+    // kavrin-svn where neither RabbitVCS nor any terminal but $TERMINAL is found.
+    TResult KavrinSvnWithoutRabbitVcs(const TArgs& aArguments, TEnvironment aChanges = {},
+                                      const std::string& aInput = {})
+    {
+        fs::remove(FBin + "/rabbitvcs");
+        fs::remove(FBin + "/svn");
+        fs::create_symlink(posix::FindInPath("svn"), FBin + "/svn");
+        aChanges.emplace("PATH", FBin);
+        aChanges.emplace("KAVRIN_RECORD_FILE", FRecord);
+        return RunProgram(FFolder, Program, aArguments, aChanges, aInput);
+    }
+};
+
+// The package's command line, started by the launcher, updates copy 2: two paths joined by
+// '*', one named with doubled quotes and blanks, the other a folder ending in '\' holding a
+// UTF-8 name, so every layer from the launcher to svn must keep them whole.
+TEST_F(TKavrinSvnTest, UpdatesTheWorkingCopyThroughTheLauncher)
+{
+    CommitFromCopy1();
+    const std::string line = posix::QuoteClientValue(Program) + " --direct /command:update /notempfile /path:" +
+                             posix::QuoteClientValue(Copy2(Quoted) + "*" + Copy2(Odd));
+    posix::TLauncher launcher;
+    ASSERT_EQ(launcher.WinExec(line, host::SW_SHOW), 33u);
+    EXPECT_TRUE(WaitFor([&] { return ReadText(Copy2(Quoted)) == "second\n" && ReadText(Copy2(Wide)) == "second\n"; }));
+    EXPECT_TRUE(WaitFor([&] { return !AnyProcessMentions(FCopy2); }));
+    EXPECT_EQ(Run("svn", {"status", "--", FCopy2}), "");
+}
+
+// With --direct each command runs svn here, never RabbitVCS though it is installed: update and
+// commit change the working copy and the repository, a value typed in the Windows form with
+// its quotes reads as the client reads it, and svn's exit status is ours.
+TEST_F(TKavrinSvnTest, UpdatesAndCommitsDirectly)
+{
+    CommitFromCopy1();
+    TResult result = KavrinSvn({"--direct", "/command:update", "/notempfile",
+                                "/path:" + posix::QuoteClientValue(Copy2(Quoted) + "*" + Copy2(Odd))});
+    EXPECT_EQ(result.Status, 0) << result.Err;
+    EXPECT_EQ(ReadText(Copy2(Quoted)), "second\n");
+    EXPECT_EQ(ReadText(Copy2(Wide)), "second\n");
+
+    WriteText(Copy2(Wide), "third\n");
+    result = KavrinSvn({"--direct", "/command:COMMIT", "/path:" + Copy2(Odd), "/logmsg:fix \"quotes\" & más"});
+    EXPECT_EQ(result.Status, 0) << result.Err;
+    EXPECT_EQ(Run("svnlook", {"youngest", FRepository}), "3\n");
+    EXPECT_EQ(Run("svnlook", {"log", FRepository}), "fix \"quotes\" & más\n");
+    EXPECT_FALSE(fs::exists(FRecord)); // RabbitVCS was not asked
+
+    // svn's failure is ours: copy 1 is out of date now.
+    WriteText(FCopy1 + "/" + Wide, "conflict\n");
+    result = KavrinSvn({"--direct", "/command:commit", "/path:" + FCopy1, "/logmsg:late"});
+    EXPECT_EQ(result.Status, 1);
+    EXPECT_NE(result.Err.find("out of date"), std::string::npos) << result.Err;
+    EXPECT_EQ(Run("svnlook", {"youngest", FRepository}), "3\n");
+}
+
+// Diff, log and the repository listing print svn's output; log covers each path in turn,
+// since svn logs one working-copy path at a time; a path outside any working copy fails.
+TEST_F(TKavrinSvnTest, ShowsDiffLogAndListingDirectly)
+{
+    CommitFromCopy1();
+    WriteText(FCopy1 + "/" + Quoted, "changed\n");
+    TResult result = KavrinSvn({"--direct", "/command:diff", "/path:" + FCopy1 + "/" + Quoted});
+    EXPECT_EQ(result.Status, 0) << result.Err;
+    EXPECT_NE(result.Out.find("-second\n+changed\n"), std::string::npos) << result.Out;
+    EXPECT_NE(result.Out.find("Index: " + FCopy1 + "/" + Quoted), std::string::npos) << result.Out;
+
+    result = KavrinSvn({"--direct", "/command:log", "/path:" + Copy2(Wide) + "*" + FCopy1 + "/" + Quoted});
+    EXPECT_EQ(result.Status, 0) << result.Err;
+    EXPECT_NE(result.Out.find("\nfirst\n"), std::string::npos) << result.Out;
+    EXPECT_NE(result.Out.find("\nsecond\n"), std::string::npos) << result.Out;
+    // Copy 2 is still at revision 1, copy 1's file at 2: each path's own history.
+    EXPECT_EQ(Occurrences(result.Out, "\nr1 |"), 2) << result.Out;
+    EXPECT_EQ(Occurrences(result.Out, "\nr2 |"), 1) << result.Out;
+
+    result = KavrinSvn({"--direct", "/command:repobrowser", "/path:" + FCopy2 + "/"});
+    EXPECT_EQ(result.Status, 0) << result.Err;
+    EXPECT_NE(result.Out.find(std::string(" ") + Quoted + "\n"), std::string::npos) << result.Out;
+    EXPECT_NE(result.Out.find(std::string(" ") + Odd + "/\n"), std::string::npos) << result.Out;
+
+    result = KavrinSvn({"--direct", "/command:repobrowser", "/path:" + FFolder.Path()});
+    EXPECT_EQ(result.Status, 1);
+    EXPECT_NE(result.Err.find("not a working copy"), std::string::npos) << result.Err;
+    EXPECT_FALSE(fs::exists(FRecord));
+}
+
+// Checkout with --direct takes the repository from --url and checks out into the folder,
+// whose name may end in '\' or '/'.
+TEST_F(TKavrinSvnTest, ChecksOutDirectly)
+{
+    for (const std::string& folder : {FFolder.Path("fresh \\"), FFolder.Path("Ünïcødé/")}) {
+        SCOPED_TRACE(folder);
+        const TResult result = KavrinSvn({"--direct", "/command:checkout", "/path:" + folder, "--url", FUrl});
+        EXPECT_EQ(result.Status, 0) << result.Err;
+        EXPECT_EQ(ReadText(folder + "/" + Wide), "first\n");
+    }
+}
+
+// Wrong switches: a message on standard error naming what was wrong, exit status 2, and nothing
+// run: copy 2 stays out of date and neither RabbitVCS nor a terminal is started.
+TEST_F(TKavrinSvnTest, RejectsBadSwitchesAndRunsNothing)
+{
+    CommitFromCopy1();
+    const std::string path = "/path:" + FCopy2;
+    struct TRow {
+        TArgs Arguments;
+        std::string Message;
+    };
+    const TRow Rows[] = {
+        {{}, "no command given"},
+        {{path}, "no command given"},
+        {{"/command:frobnicate", path}, "unknown command 'frobnicate'"},
+        {{"--direct", "/command:update"}, "no path given"},
+        {{"/command:update", "/path:"}, "no path given"},
+        {{"/command:update", "/path:***"}, "no path given"},
+        {{"/command:update", path, "/closeonend:2"}, "unknown switch '/closeonend:2'"},
+        {{"/command:update", path, "--quiet"}, "unknown switch '--quiet'"},
+        {{"/command:update", path, "/command:log"}, "/command: is given more than once"},
+        {{"/command:update", path, "--url"}, "--url needs the repository URL"},
+        {{"--direct", "/command:checkout", "/path:" + FFolder.Path("new")}, "needs the repository URL: --url"},
+        {{"/command:checkout", "/path:" + FFolder.Path("a") + "*" + FFolder.Path("b"), "--url", FUrl},
+         "checkout takes one folder, not 2"},
+        {{"--direct", "--in-terminal", "/command:update", path}, "exclude each other"},
+    };
+    const std::string terminal = Stand("my-term");
+    for (const TRow& row : Rows) {
+        SCOPED_TRACE(row.Message);
+        const TResult result = KavrinSvn(row.Arguments, {{"TERMINAL", terminal}});
+        EXPECT_EQ(result.Status, 2);
+        EXPECT_EQ(result.Err.rfind("kavrin-svn: ", 0), 0u) << result.Err;
+        EXPECT_NE(result.Err.find(row.Message), std::string::npos) << result.Err;
+        EXPECT_EQ(result.Out, "");
+    }
+    EXPECT_FALSE(fs::exists(FRecord));
+    EXPECT_FALSE(fs::exists(FFolder.Path("new")));
+    EXPECT_EQ(ReadText(Copy2(Quoted)), "first\n");
+}
+
+// With RabbitVCS installed, kavrin-svn becomes its command line: the command's own verb
+// (repobrowser is RabbitVCS's browser) and the paths as they came.
+TEST_F(TKavrinSvnTest, HandsTheCommandToRabbitVcs)
+{
+    const std::string paths = Copy2(Quoted) + "*" + Copy2(Odd);
+    struct TRow {
+        const char* Command;
+        std::string Paths;
+        TArgs Expected;
+    };
+    const TRow Rows[] = {
+        {"update", paths, {"rabbitvcs", "update", Copy2(Quoted), Copy2(Odd)}},
+        {"commit", paths, {"rabbitvcs", "commit", Copy2(Quoted), Copy2(Odd)}},
+        {"diff", Copy2(Quoted), {"rabbitvcs", "diff", Copy2(Quoted)}},
+        {"log", paths, {"rabbitvcs", "log", Copy2(Quoted), Copy2(Odd)}},
+        {"checkout", FFolder.Path("new/"), {"rabbitvcs", "checkout", FFolder.Path("new/")}},
+        {"repobrowser", Copy2(Odd), {"rabbitvcs", "browser", Copy2(Odd)}},
+    };
+    for (const TRow& row : Rows) {
+        SCOPED_TRACE(row.Command);
+        fs::remove(FRecord);
+        const TResult result = KavrinSvn({std::string("/command:") + row.Command, "/notempfile",
+                                          "/path:" + posix::QuoteClientValue(row.Paths)});
+        EXPECT_EQ(result.Status, 0) << result.Err;
+        EXPECT_EQ(posix_test::WaitForRecord(FRecord).Arguments, row.Expected);
+    }
+}
+
+// Without RabbitVCS, kavrin-svn becomes the user's terminal running itself with --in-terminal
+// and absolute paths, in the form each terminal takes a command; what the terminal runs then
+// carries the update out and waits for Enter. With no terminal at all it says so.
+TEST_F(TKavrinSvnTest, OpensATerminalRunningSvnWithoutRabbitVcs)
+{
+    CommitFromCopy1();
+    const std::string program = fs::canonical(Program).string();
+    const fs::path home = fs::current_path();
+    fs::current_path(FCopy2);
+    const std::string here = fs::current_path().string();
+    const TArgs inTerminal{program, "--in-terminal", "/command:update",
+                           "/path:" + posix::QuoteClientValue(here + "/" + Quoted + "*" + here + "/" + Odd)};
+    const std::string terminals = FFolder.Path("terminals");
+    struct TRow {
+        const char* Terminal;
+        TArgs Before; // what the terminal takes before the command
+    };
+    const TRow Rows[] = {
+        {"xterm", {"-e"}},        {"my-term", {"-e"}}, {"gnome-terminal", {"--"}},
+        {"xfce4-terminal", {"-x"}}, {"foot", {}},
+    };
+    TArgs recorded;
+    for (const TRow& row : Rows) {
+        SCOPED_TRACE(row.Terminal);
+        fs::remove(FRecord);
+        const std::string terminal = Stand(row.Terminal, terminals);
+        // Relative paths, as a person in copy 2 would type them.
+        const TResult result = KavrinSvnWithoutRabbitVcs(
+            {"/command:update", "/notempfile", std::string("/path:") + Quoted + "*" + Odd}, {{"TERMINAL", terminal}});
+        EXPECT_EQ(result.Status, 0) << result.Err;
+        TArgs expected{terminal};
+        expected.insert(expected.end(), row.Before.begin(), row.Before.end());
+        expected.insert(expected.end(), inTerminal.begin(), inTerminal.end());
+        recorded = posix_test::WaitForRecord(FRecord).Arguments;
+        EXPECT_EQ(recorded, expected);
+    }
+    fs::current_path(home);
+
+    // What the last terminal was asked to run.
+    const auto self = std::find(recorded.begin(), recorded.end(), program);
+    ASSERT_NE(self, recorded.end());
+    const TArgs command(self + 1, recorded.end());
+    const TResult updated = RunProgram(FFolder, program, command, {}, "\n");
+    EXPECT_EQ(updated.Status, 0) << updated.Err;
+    EXPECT_NE(updated.Out.find("Press Enter to close this window."), std::string::npos) << updated.Out;
+    EXPECT_EQ(ReadText(Copy2(Quoted)), "second\n");
+    EXPECT_EQ(ReadText(Copy2(Wide)), "second\n");
+
+    fs::remove(FRecord);
+    const TResult none = KavrinSvnWithoutRabbitVcs({"/command:update", "/path:" + FCopy2}, {{"TERMINAL", std::nullopt}});
+    EXPECT_EQ(none.Status, 1);
+    EXPECT_NE(none.Err.find("neither RabbitVCS (rabbitvcs) nor a terminal"), std::string::npos) << none.Err;
+    const TResult lx = KavrinSvnWithoutRabbitVcs({"/command:update", "/path:" + FCopy2},
+                                                 {{"TERMINAL", Stand("lxterminal", terminals)}});
+    EXPECT_EQ(lx.Status, 1);
+    EXPECT_FALSE(fs::exists(FRecord));
+}
+
+// Inside the terminal diff and log read through $PAGER, its words split at blanks (else
+// less), and checkout asks for the repository URL; no URL checks nothing out.
+TEST_F(TKavrinSvnTest, PagesAndAsksInTheTerminal)
+{
+    CommitFromCopy1();
+    WriteText(FCopy1 + "/" + Quoted, "changed\n");
+    const TArgs diff{"--in-terminal", "/command:diff", "/path:" + FCopy1 + "/" + Quoted};
+    TResult result = RunProgram(FFolder, Program, diff, {{"PAGER", "cat -A"}});
+    EXPECT_EQ(result.Status, 0) << result.Err;
+    EXPECT_NE(result.Out.find("-second$\n+changed$\n"), std::string::npos) << result.Out;
+    EXPECT_EQ(result.Out.find("Press Enter"), std::string::npos); // the pager was the look
+
+    result = RunProgram(FFolder, Program, {"--in-terminal", "/command:log", "/path:" + FCopy1 + "/" + Quoted},
+                        {{"PAGER", "no-such-pager"}});
+    EXPECT_EQ(result.Status, 0) << result.Err;
+    EXPECT_NE(result.Out.find("\nsecond\n"), std::string::npos) << result.Out;
+
+    const std::string folder = FFolder.Path("fresh \"co\"");
+    result = RunProgram(FFolder, Program, {"--in-terminal", "/command:checkout", "/path:" + folder}, {},
+                        "  " + FUrl + "  \n\n");
+    EXPECT_EQ(result.Status, 0) << result.Err;
+    EXPECT_NE(result.Out.find("Repository URL: "), std::string::npos) << result.Out;
+    EXPECT_EQ(ReadText(folder + "/" + Quoted), "second\n");
+
+    const std::string none = FFolder.Path("none");
+    result = RunProgram(FFolder, Program, {"--in-terminal", "/command:checkout", "/path:" + none}, {}, "\n\n");
+    EXPECT_EQ(result.Status, 2);
+    EXPECT_NE(result.Err.find("no repository URL given"), std::string::npos) << result.Err;
+    EXPECT_FALSE(fs::exists(none));
+}
+
+} // namespace
