@@ -1,0 +1,157 @@
+// The Filters dialog and the (Pre)Filters submenu, made as the wizard makes them, on the
+// session's real hive files.
+#include "PackageFixture.h"
+#include "filters/uOrganizeFilters.h"
+#include "host/IRegistry.h"
+#include "host/TOSServices.h"
+#include "vcl/TAction.h"
+#include "vcl/TButton.h"
+#include "vcl/THeadlessHost.h"
+#include "vcl/TMenuItem.h"
+#include "vcl/TStringGrid.h"
+
+#include <fstream>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+using uOrganizeFilters::frmOrganizeFilters;
+
+namespace {
+
+constexpr const char* Key = "Software\\KavrinDelphi2010\\Filters";
+constexpr auto Root = host::TRegRootKey::HKEY_CURRENT_USER;
+
+class DialogTest : public PackageFixture {
+protected:
+    ~DialogTest() override { uOrganizeFilters::FreeOrganizeFilters(); }
+    void Store(const std::vector<std::pair<std::string, std::string>>& aValues)
+    {
+        std::vector<std::pair<std::string, host::TRegValue>> values;
+        for (const auto& [name, data] : aValues)
+            values.emplace_back(name, host::TRegValue::String(data));
+        host::OS().Registry->ReplaceValues(Root, Key, values);
+    }
+    std::vector<std::string> StoredNames() { return host::OS().Registry->GetValueNames(Root, Key); }
+    std::vector<std::string> Submenu()
+    {
+        std::vector<std::string> captions;
+        vcl::TMenuItem* menu = Explorer().mnPreFilters;
+        for (int i = 0; i < menu->Count(); ++i)
+            captions.push_back((menu->Items(i)->Checked() ? "*" : "") + menu->Items(i)->Caption());
+        return captions;
+    }
+    // The dialog made after the window, as the wizard does.
+    void MakeDialog()
+    {
+        Explorer();
+        uOrganizeFilters::CreateOrganizeFilters();
+    }
+    // Opens the dialog from the window's command, with aUser acting while it is shown.
+    void Open(std::function<void(uOrganizeFilters::TfrmOrganizeFilters&)> aUser)
+    {
+        auto previous = vcl::HeadlessHost().SetModalHook(
+            [&](vcl::TCustomForm& aForm) { aUser(static_cast<uOrganizeFilters::TfrmOrganizeFilters&>(aForm)); });
+        Explorer().acFilters->Execute();
+        vcl::HeadlessHost().SetModalHook(std::move(previous));
+    }
+};
+
+std::vector<std::pair<std::string, std::string>> Numbered(int aCount)
+{
+    std::vector<std::pair<std::string, std::string>> values;
+    for (int i = 1; i <= aCount; ++i)
+        values.emplace_back("F" + std::to_string(i), "*.f" + std::to_string(i));
+    return values;
+}
+
+} // namespace
+
+// More filters than the grid's eleven rows: the grid shows the first eleven, the submenu all;
+// Ok with the grid unchanged writes the same filters in the same order, the ones beyond the
+// grid included; a row renamed to a hidden filter's name takes its place.
+TEST_F(DialogTest, FiltersBeyondTheGridAreKept)
+{
+    Store(Numbered(13));
+    MakeDialog();
+    EXPECT_EQ(Submenu().size(), 13u + 2u);
+    const std::vector<std::string> before = StoredNames();
+    Open([](auto& d) {
+        EXPECT_EQ(d.grdFilters->Cells(0, 0), "Filter Name");
+        EXPECT_EQ(d.grdFilters->Cells(0, 11), "F11");
+        d.btnOk->Click();
+    });
+    EXPECT_EQ(StoredNames(), before);
+    Open([](auto& d) {
+        d.grdFilters->EditCell(0, 1, "F13");
+        d.grdFilters->EditCell(1, 1, "*.new");
+        d.btnOk->Click();
+    });
+    const std::vector<std::string> after = StoredNames();
+    ASSERT_EQ(after.size(), 12u);
+    EXPECT_EQ(after.front(), "F13");
+    EXPECT_EQ(host::OS().Registry->ReadValue(Root, Key, "F13")->Text, "*.new");
+    EXPECT_EQ(after.back(), "F12");
+}
+
+// Cancel writes nothing and leaves the submenu; rows a deletion emptied or a cancelled edit
+// filled are blank when the dialog is shown again, so the next Ok does not bring them back.
+TEST_F(DialogTest, CancelAndBlankedRows)
+{
+    Store({{"Pascal", "*.pas"}, {"Text", "*.txt"}});
+    MakeDialog();
+    Open([](auto& d) {
+        d.grdFilters->EditCell(0, 3, "Ghost");
+        d.grdFilters->EditCell(1, 3, "*.x");
+        d.btnCancel->Click();
+    });
+    EXPECT_EQ(StoredNames(), (std::vector<std::string>{"Pascal", "Text"}));
+    EXPECT_EQ(Submenu(), (std::vector<std::string>{"Pascal", "Text", "-", "Filters..."}));
+    Store({{"Pascal", "*.pas"}});
+    Open([](auto& d) {
+        EXPECT_EQ(d.grdFilters->Cells(0, 2), "") << "the removed filter's row";
+        EXPECT_EQ(d.grdFilters->Cells(0, 3), "") << "the cancelled edit";
+        d.btnOk->Click();
+    });
+    EXPECT_EQ(StoredNames(), (std::vector<std::string>{"Pascal"}));
+}
+
+// A filter picked from the submenu is applied with its name and is the only one checked; after
+// a save the checked filter stays checked when its name is still stored, and the filter in
+// force is not touched.
+TEST_F(DialogTest, PickedFilterStaysCheckedAfterASave)
+{
+    Store({{"Pascal", "*.pas"}, {"Text", "*.txt"}});
+    MakeDialog();
+    Explorer().mnPreFilters->Items(1)->Click();
+    EXPECT_EQ(Explorer().Caption(), "Kavrin (Text)");
+    EXPECT_TRUE(Explorer().Filtered());
+    EXPECT_EQ(Submenu(), (std::vector<std::string>{"Pascal", "*Text", "-", "Filters..."}));
+    Open([](auto& d) {
+        d.grdFilters->EditCell(1, 2, "*.md");
+        d.btnOk->Click();
+    });
+    EXPECT_EQ(Submenu(), (std::vector<std::string>{"Pascal", "*Text", "-", "Filters..."}));
+    EXPECT_EQ(Explorer().Filter()[0], ".txt") << "saving does not re-apply";
+}
+
+// A hive that cannot be read: the dialog exists without a store, the submenu stays empty, and
+// the failure is shown once, however often the dialog is made again.
+TEST_F(DialogTest, UnreadableHiveIsReportedOnce)
+{
+    std::ofstream(Session.HiveFile(false), std::ios::trunc) << "not a registry file\n";
+    Session.Dialogs().Answer("Ok");
+    MakeDialog();
+    uOrganizeFilters::FreeOrganizeFilters();
+    uOrganizeFilters::CreateOrganizeFilters();
+    ASSERT_TRUE(frmOrganizeFilters);
+    EXPECT_FALSE(frmOrganizeFilters->RegistryMenuStorage);
+    EXPECT_TRUE(Submenu().empty());
+    ASSERT_EQ(Session.Dialogs().Shown().size(), 1u);
+    EXPECT_EQ(Session.Dialogs().Shown()[0].Kind, "error");
+    EXPECT_EQ(Session.Dialogs().Shown()[0].Text.rfind("Can't access the Registery.", 0), 0u);
+    Session.Dialogs().Answer("Cancel");
+    Explorer().acFilters->Execute();
+    EXPECT_EQ(Session.Dialogs().ModalForms(), std::vector<std::string>{"Filters"}) << "the dialog still opens";
+}
