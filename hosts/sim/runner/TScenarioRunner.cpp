@@ -9,6 +9,7 @@
 #include "rtl/Exception.h"
 #include "rtl/Text.h"
 #include "host/TDockableForm.h"
+#include "platform/posix/CommandLine.h"
 #include "shellctrls/TRootFolder.h"
 #include "shellctrls/TShellFolder.h"
 #include "shellctrls/TShellTreeView.h"
@@ -569,6 +570,17 @@ void TScenarioRunner::DefineQueries()
     define("launched", [this](const auto&) {
         const auto& launches = FSession->Launcher().Launches;
         return launches.empty() ? std::string() : launches.back().CommandLine;
+    });
+    define("argv", [this](const auto&) {
+        // What the program would receive: the line split as the launcher splits it for a
+        // program started as named.
+        const auto& launches = FSession->Launcher().Launches;
+        if (launches.empty())
+            return std::string();
+        std::string joined;
+        for (const std::string& argument : posix::ProgramArguments(launches.back().CommandLine))
+            joined += (joined.empty() ? "" : "|") + argument;
+        return joined;
     });
     define("launched.count", [this](const auto&) { return std::to_string(FSession->Launcher().Launches.size()); });
     define("clipboard", [](const auto&) { return vcl::Application().Clipboard().AsText(); });
