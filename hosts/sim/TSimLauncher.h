@@ -3,6 +3,7 @@
 // that tests read exactly what the package asked for.
 #include "host/ILauncher.h"
 #include "host/IShellExecute.h"
+#include "platform/posix/ShellItemIDs.h"
 
 #include <string>
 #include <vector>
@@ -34,6 +35,16 @@ public:
     {
         ShellCalls.push_back({aVerb, aFile, aParameters, aDirectory, aShowCmd});
         return 42;
+    }
+
+    // Recorded with the item's path, as the shell would resolve its ID list.
+    bool ShellExecuteEx(const host::TShellExecuteInfo& aInfo) override
+    {
+        std::string file = aInfo.File;
+        if ((aInfo.Mask & host::SEE_MASK_INVOKEIDLIST) != 0)
+            file = posix::ShellPathOf(aInfo.IDList).value_or(std::string());
+        ShellCalls.push_back({aInfo.Verb, file, {}, {}, aInfo.Show});
+        return !file.empty();
     }
 
     std::vector<TLaunch> Launches;

@@ -3,7 +3,13 @@
 #include "explorer/uAbout.h"
 #include "expert/uExplorerExpert.h"
 #include "filters/uOrganizeFilters.h"
+#include "host/BorlandIDEServices.h"
+#include "host/IDataObject.h"
+#include "host/IDragDrop.h"
+#include "host/IOTAServices.h"
 #include "host/IRegistry.h"
+#include "host/IShellExecute.h"
+#include "host/IShellFolder.h"
 #include "host/IFileSystem.h"
 #include "host/ILauncher.h"
 #include "host/TOSServices.h"
@@ -15,12 +21,14 @@
 #include "resources/uExplorerStrings.h"
 #include "shellctrls/TRootFolder.h"
 #include "shellctrls/TShellComboBox.h"
+#include "shellctrls/TShellContextMenu.h"
 #include "shellctrls/TShellFolder.h"
 #include "shellctrls/TShellFoldersArray.h"
 #include "shellctrls/TShellTreeView.h"
 #include "shellctrls/TTreeNode.h"
 #include "shellctrls/TTreeNodes.h"
 #include "vcl/Clipboard.h"
+#include "vcl/TApplication.h"
 #include "vcl/Dialogs.h"
 #include "vcl/FormClass.h"
 #include "vcl/FormLoader.h"
@@ -32,6 +40,12 @@
 #include "vcl/TPopupMenu.h"
 #include "vcl/TToolBar.h"
 #include "vcl/TToolButton.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+#include <vector>
 
 namespace uExplorer {
 
@@ -78,6 +92,11 @@ const vcl::TFormBindingBase& TfrmExplorer::Binding()
             {"btSearchClick", &T::btSearchClick},
             {"edSearchKeyDown", &T::edSearchKeyDown},
             {"ShellTreeView1AddFolder", &T::ShellTreeView1AddFolder},
+            {"ShellTreeView1InvokeContextMenu", &T::ShellTreeView1InvokeContextMenu},
+            {"ShellTreeView1ContextMenuCommand", &T::ShellTreeView1ContextMenuCommand},
+            {"ShellTreeView1DblClick", &T::ShellTreeView1DblClick},
+            {"ShellTreeView1MouseDown", &T::ShellTreeView1MouseDown},
+            {"ShellTreeView1MouseMove", &T::ShellTreeView1MouseMove},
         },
         {
             {"ToolBar2", &T::ToolBar2},
@@ -485,6 +504,240 @@ void TfrmExplorer::ShellTreeView1AddFolder(vcl::TObject*, shellctrls::TShellFold
     if (extension.empty())
         return;
     CanAdd = FFilter->IndexOf(extension) >= 0;
+}
+
+namespace {
+
+// Locks the window for the scope and puts the lock back as it was, so that the IDE calls the
+// commands make do not move the tree, and a lock the user set is not lost.
+class TLockScope {
+public:
+    explicit TLockScope(TfrmExplorer& aWindow) : FWindow(aWindow), FWas(aWindow.Locked()) { FWindow.SetLocked(true); }
+    ~TLockScope() { FWindow.SetLocked(FWas); }
+    TLockScope(const TLockScope&) = delete;
+    TLockScope& operator=(const TLockScope&) = delete;
+
+private:
+    TfrmExplorer& FWindow;
+    bool FWas;
+};
+
+constexpr auto FileWaitLimit = std::chrono::seconds(5);
+
+std::string ProductName()
+{
+    host::ComPtr<host::IOTAServices> services;
+    return host::GetService(services) ? services->GetProductIdentifier() : std::string();
+}
+
+// The system's words for a failure the shell reported.
+std::string ResultText(host::HRESULT aResult)
+{
+    switch (aResult) {
+    case host::E_INVALIDARG:
+        return "The parameter is incorrect.";
+    case host::E_NOINTERFACE:
+        return "No such interface supported.";
+    default: {
+        char text[32];
+        std::snprintf(text, sizeof text, "error 0x%08X", static_cast<unsigned>(aResult));
+        return text;
+    }
+    }
+}
+
+} // namespace
+
+bool TfrmExplorer::IsValidToAddToProject(const shellctrls::TShellFoldersArray& aFoldersArray)
+{
+    for (std::size_t i = 0; i < aFoldersArray.Length(); ++i) {
+        const shellctrls::TShellFolder* folder = aFoldersArray[i];
+        if (folder->IsFolder())
+            return false;
+        const std::string extension = rtl::ExtractFileExt(folder->PathName());
+        if (!rtl::AnsiSameText(extension, ".pas") && !rtl::AnsiSameText(extension, ".dc") &&
+            !rtl::AnsiSameText(extension, ".dcp"))
+            return false;
+    }
+    return true;
+}
+
+void TfrmExplorer::ShellTreeView1InvokeContextMenu(shellctrls::TShellContextMenu* aMenu, shellctrls::TShellFolder*,
+                                                   const shellctrls::TShellFoldersArray& aFoldersArray)
+{
+    if (!aMenu)
+        return;
+    if (host::ComPtr<host::IOTAProject> project = host::GetActiveProject()) {
+        const bool enabled = project->GetPersonality() == "Delphi.Personality" && IsValidToAddToProject(aFoldersArray);
+        aMenu->InsertMenu(0, shellctrls::MF_STRING | (enabled ? 0 : shellctrls::MF_DISABLED), 1, _sAddToProject);
+    }
+    aMenu->InsertMenu(1, shellctrls::MF_STRING, 2, rtl::Format(_sOpenWith, {ProductName()}));
+    aMenu->InsertMenu(2, shellctrls::MF_SEPARATOR, 3, "");
+}
+
+void TfrmExplorer::AddToProject(const shellctrls::TShellFoldersArray& aFoldersArray)
+{
+    host::ComPtr<host::IOTAProject> project = host::GetActiveProject();
+    host::IFileSystem* files = host::OS().Files;
+    if (!project || !files)
+        return;
+    for (std::size_t i = 0; i < aFoldersArray.Length(); ++i) {
+        std::string file = aFoldersArray[i]->PathName();
+        const std::string name = rtl::ExtractFileName(file);
+        vcl::TModalResult answer = vcl::mrNone;
+        bool failed = false;
+        if (files->FileExists(file)) {
+            const std::string projectDir = rtl::ExtractFilePath(project->GetFileName());
+            if (projectDir != rtl::ExtractFilePath(file)) {
+                answer = vcl::MessageDlg(rtl::Format(_sMsgCopyFileToProjectDir, {name}), vcl::mtInformation,
+                                         vcl::mbYesNoCancel, 0);
+                if (answer == vcl::mrYes) {
+                    {
+                        TLockScope lock(*this);
+                        const std::string target = projectDir + name;
+                        const host::TFileResult copied = files->CopyFile(file, target, true);
+                        if (copied) {
+                            // A unit's form goes with it; a failure of that copy says nothing.
+                            if (rtl::ExtractFileExt(file) == ".pas") {
+                                const std::string form = rtl::ChangeFileExt(file, ".dfm");
+                                if (files->FileExists(form))
+                                    files->CopyFile(form, projectDir + rtl::ExtractFileName(form), true);
+                            }
+                            file = target;
+                        } else {
+                            failed = true;
+                            if (copied.Code == host::ERROR_FILE_EXISTS)
+                                vcl::MessageDlg(rtl::Format(_sMsgFileAlreadyExist, {name}), vcl::mtInformation,
+                                                {vcl::mbOK}, 0);
+                            else
+                                vcl::MessageDlg(copied.Text, vcl::mtError, {vcl::mbOK}, 0);
+                        }
+                    }
+                    acRefreshExecute(this);
+                }
+            }
+        }
+        if (answer == vcl::mrCancel || failed)
+            continue;
+        // The file may still be on its way (a copy, another program): wait a while, with the
+        // user interface going on, but never for ever.
+        const auto deadline = std::chrono::steady_clock::now() + FileWaitLimit;
+        while (!files->FileExists(file) && std::chrono::steady_clock::now() < deadline) {
+            vcl::Application().ProcessMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (!files->FileExists(file)) {
+            vcl::MessageDlg(rtl::Format(_sMsgFileNotAdded, {file}), vcl::mtInformation, {vcl::mbOK}, 0);
+            continue;
+        }
+        TLockScope lock(*this);
+        project->AddFile(file, true);
+    }
+}
+
+void TfrmExplorer::ShellTreeView1ContextMenuCommand(shellctrls::TShellContextMenu*, int aCommandID, const std::string&,
+                                                    shellctrls::TShellFolder* aFolder,
+                                                    const shellctrls::TShellFoldersArray& aFoldersArray,
+                                                    bool& CommandHandled)
+{
+    if (aCommandID != 0 && aCommandID != 1)
+        return;
+    CommandHandled = true;
+    try {
+        if (aCommandID == 0) {
+            AddToProject(aFoldersArray);
+        } else if (aFolder) {
+            host::ComPtr<host::IOTAActionServices> actions;
+            if (host::GetService(actions)) {
+                TLockScope lock(*this);
+                actions->OpenFile(aFolder->PathName());
+            }
+        }
+    } catch (const std::exception& error) {
+        vcl::ShowMessage(error.what());
+    }
+}
+
+void TfrmExplorer::ShellTreeView1DblClick(vcl::TObject*)
+{
+    const shellctrls::TShellFolder* folder = ShellTreeView1->SelectedFolder();
+    if (!folder || !folder->ParentShellFolder() || folder->IsFolder())
+        return;
+    if (host::IShellExecute* shell = host::OS().Shell) {
+        host::TShellExecuteInfo info;
+        info.Mask = host::SEE_MASK_INVOKEIDLIST;
+        info.IDList = folder->AbsoluteID();
+        info.Show = host::SW_SHOW;
+        shell->ShellExecuteEx(info);
+    }
+}
+
+void TfrmExplorer::ShellTreeView1MouseDown(vcl::TObject*, vcl::TMouseButton Button, vcl::TShiftState, int X, int Y)
+{
+    if (Button == vcl::mbLeft)
+        FDragStartPos = {X, Y};
+}
+
+void TfrmExplorer::ShellTreeView1MouseMove(vcl::TObject*, vcl::TShiftState, int X, int Y)
+{
+    constexpr int Threshold = 5;
+    if (ShellTreeView1->SelectionCount() == 0 || !ShellTreeView1->LeftButtonDown())
+        return;
+    if (std::abs(X - FDragStartPos.X) < Threshold && std::abs(Y - FDragStartPos.Y) < Threshold)
+        return;
+    const auto point = static_cast<std::intptr_t>((static_cast<std::uint32_t>(Y) & 0xFFFFu) << 16 |
+                                                  (static_cast<std::uint32_t>(X) & 0xFFFFu));
+    ShellTreeView1->Perform(shellctrls::WM_LBUTTONUP, 0, point);
+    try {
+        shellctrls::TShellFoldersArray folders;
+        ShellTreeView1->GetSelectedFoldersArray(folders);
+        const shellctrls::TShellFolder* selected = ShellTreeView1->SelectedFolder();
+        host::IShellFolder* parent = selected ? selected->ParentShellFolder() : nullptr;
+        if (folders.Length() == 0 || !parent)
+            return;
+        std::vector<const host::TItemIDList*> items;
+        for (std::size_t i = 0; i < folders.Length(); ++i)
+            items.push_back(&folders[i]->RelativeID());
+        void* object = nullptr;
+        const host::HRESULT result = parent->GetUIObjectOf(nullptr, static_cast<std::uint32_t>(items.size()),
+                                                           items.data(), host::IDataObject::IID, nullptr, &object);
+        if (!host::Succeeded(result) || !object)
+            throw rtl::Exception(rtl::Format(_sMsgNoDataObject, {ResultText(result)}));
+        const host::ComPtr<host::IDataObject> data = host::ComPtr<host::IDataObject>::Attach(
+            static_cast<host::IDataObject*>(object));
+        if (host::IDragDrop* dragDrop = host::OS().DragDrop) {
+            std::uint32_t effect = 0;
+            dragDrop->DoDragDrop(data.Get(), this, host::DROPEFFECT_COPY, &effect);
+        }
+    } catch (const std::exception& error) {
+        vcl::ShowMessage(error.what());
+    }
+}
+
+host::HRESULT TfrmExplorer::QueryInterface(const host::GUID& aIID, void** aObject)
+{
+    if (!aObject)
+        return host::E_POINTER;
+    if (aIID == host::IDropSource::IID || aIID == host::IInterface::IID) {
+        *aObject = static_cast<host::IDropSource*>(this);
+        return host::S_OK;
+    }
+    *aObject = nullptr;
+    return host::E_NOINTERFACE;
+}
+
+host::HRESULT TfrmExplorer::QueryContinueDrag(bool aEscapePressed, std::uint32_t aKeyState)
+{
+    if (aEscapePressed || (aKeyState & host::MK_RBUTTON) != 0)
+        return host::DRAGDROP_S_CANCEL;
+    if ((aKeyState & host::MK_LBUTTON) == 0)
+        return host::DRAGDROP_S_DROP;
+    return host::S_OK;
+}
+
+host::HRESULT TfrmExplorer::GiveFeedback(std::uint32_t)
+{
+    return host::DRAGDROP_S_USEDEFAULTCURSORS;
 }
 
 std::string QuotedPathText(const std::string& aText)

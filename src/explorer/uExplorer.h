@@ -4,6 +4,7 @@
 // form description), its life cycle, locking, the tree's change handler, the path of the
 // selection and the tool commands of its tools menu (navigation, new folder, file manager,
 // terminal, copy path, About).
+#include "host/IDropSource.h"
 #include "package/BaseDockForm.h"
 #include "rtl/TStringList.h"
 #include "vcl/Types.h"
@@ -28,14 +29,16 @@ class TToolButton;
 
 namespace shellctrls {
 class TShellComboBox;
+class TShellContextMenu;
 class TShellFolder;
+class TShellFoldersArray;
 class TShellTreeView;
 class TTreeNode;
 } // namespace shellctrls
 
 namespace uExplorer {
 
-class TfrmExplorer : public BaseDockForm::TBaseDockableForm {
+class TfrmExplorer : public BaseDockForm::TBaseDockableForm, public host::IDropSource {
 public:
     VCL_CLASS_NAME(TfrmExplorer)
 
@@ -167,6 +170,31 @@ public:
     // while no filter is in force or when their extension is in it.
     void ShellTreeView1AddFolder(vcl::TObject* Sender, shellctrls::TShellFolder* AFolder, bool& CanAdd);
 
+    // The tree's context menu: "Add to project" (when a project is active; disabled unless it is
+    // a Delphi project and every item a unit or package file) and "Open with <the IDE>" on top.
+    void ShellTreeView1InvokeContextMenu(shellctrls::TShellContextMenu* aMenu, shellctrls::TShellFolder* aFolder,
+                                         const shellctrls::TShellFoldersArray& aFoldersArray);
+    // Adds the items to the active project, offering to copy each file from outside the
+    // project's folder into it first; opens the clicked item in the IDE. The window's lock is
+    // held around each IDE call and copy and put back as it was.
+    void ShellTreeView1ContextMenuCommand(shellctrls::TShellContextMenu* aMenu, int aCommandID,
+                                          const std::string& aCmmandVerb, shellctrls::TShellFolder* aFolder,
+                                          const shellctrls::TShellFoldersArray& aFoldersArray, bool& CommandHandled);
+    static bool IsValidToAddToProject(const shellctrls::TShellFoldersArray& aFoldersArray);
+    // A file's default action, through the shell.
+    void ShellTreeView1DblClick(vcl::TObject* Sender);
+    // Dragging the selection out: a left press, then a move of 5 pixels or more, starts a drag of
+    // the selected items as a copy.
+    void ShellTreeView1MouseDown(vcl::TObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y);
+    void ShellTreeView1MouseMove(vcl::TObject* Sender, vcl::TShiftState Shift, int X, int Y);
+
+    // The drag's source: Escape or the right button cancels, releasing the left button drops.
+    host::HRESULT QueryInterface(const host::GUID& aIID, void** aObject) override;
+    std::uint32_t AddRef() override { return 1; }  // the window's life is its owner's, not its
+    std::uint32_t Release() override { return 1; } // references'
+    host::HRESULT QueryContinueDrag(bool aEscapePressed, std::uint32_t aKeyState) override;
+    host::HRESULT GiveFeedback(std::uint32_t aEffect) override;
+
     // What hosts and scripts may read by name: "Locked", "Filtered", "SelectedFilePath" and
     // "SelectedPath" (GetSelectedFilePath).
     std::optional<std::string> PublishedValue(std::string_view aName) override;
@@ -176,6 +204,7 @@ private:
     bool FilterMode() const;
     void SetMode(bool aFilter);
     void Search();
+    void AddToProject(const shellctrls::TShellFoldersArray& aFoldersArray);
 
     // The selected item's path when it has one in the file system; else empty.
     std::string SelectedItemPath() const;

@@ -12,6 +12,17 @@ struct TEntryAttributes {
     bool System = false;
 };
 
+// How a file operation ended: Code 0 for success, ERROR_FILE_EXISTS when the target was there
+// already, else the system's error number; Text says why in the system's words.
+struct TFileResult {
+    int Code = 0;
+    std::string Text;
+    bool Ok() const { return Code == 0; }
+    explicit operator bool() const { return Ok(); }
+};
+
+constexpr int ERROR_FILE_EXISTS = 80;
+
 class IFileSystem {
 public:
     virtual ~IFileSystem() = default;
@@ -19,9 +30,10 @@ public:
     virtual bool DirectoryExists(const std::string& aPath) = 0;
     // Creates one directory; its parent must exist. False when it exists already or fails.
     virtual bool CreateDir(const std::string& aPath) = 0;
-    // Copies a file. With aFailIfExists an existing target is never replaced, even when another
-    // process creates it meanwhile.
-    virtual bool CopyFile(const std::string& aSource, const std::string& aTarget, bool aFailIfExists) = 0;
+    // Copies a regular file; anything else (a folder, a pipe, a device) fails at once. With
+    // aFailIfExists an existing target is never replaced, even when another process creates it
+    // meanwhile. A failed copy leaves nothing half-written behind.
+    virtual TFileResult CopyFile(const std::string& aSource, const std::string& aTarget, bool aFailIfExists) = 0;
     // The entry named aName directly inside aFolder, with its attributes, or none.
     virtual std::optional<TEntryAttributes> FindEntry(const std::string& aFolder, const std::string& aName) = 0;
 };

@@ -316,6 +316,11 @@ inherited frmExplorer: TfrmExplorer
     TabOrder = 0
     OnAddFolder = ShellTreeView1AddFolder
     OnChange = ShellTreeView1Change
+    OnDblClick = ShellTreeView1DblClick
+    OnMouseDown = ShellTreeView1MouseDown
+    OnMouseMove = ShellTreeView1MouseMove
+    OnInvokeContextMenu = ShellTreeView1InvokeContextMenu
+    OnContextMenuCommand = ShellTreeView1ContextMenuCommand
   end
   object ShellComboBox1: TShellComboBox
     Left = 0

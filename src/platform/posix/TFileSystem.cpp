@@ -27,24 +27,31 @@ void CopyTimes(int aTarget, const struct stat& aSource)
     ::futimens(aTarget, times);
 }
 
-bool CopyExclusive(int aSource, const struct stat& aInfo, const std::string& aTarget)
+host::TFileResult Failure(int aError, const std::string& aWhat)
+{
+    if (aError == EEXIST)
+        return {host::ERROR_FILE_EXISTS, aWhat + ": " + std::generic_category().message(aError)};
+    return {aError, aWhat + ": " + std::generic_category().message(aError)};
+}
+
+host::TFileResult CopyExclusive(int aSource, const struct stat& aInfo, const std::string& aTarget)
 {
     TFileHandle target(::open(aTarget.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, aInfo.st_mode & 0777));
     if (!target.IsOpen())
-        return false; // it exists (or cannot be made): nothing of ours to clean up
+        return Failure(errno, aTarget); // it exists (or cannot be made): nothing of ours to clean up
     try {
         CopyData(aSource, target.Fd(), aTarget);
         CopyTimes(target.Fd(), aInfo);
         target.Close(aTarget);
-        return true;
-    } catch (const std::system_error&) {
+        return {};
+    } catch (const std::system_error& error) {
         target = TFileHandle();
         ::unlink(aTarget.c_str()); // ours: created exclusively above
-        return false;
+        return Failure(error.code().value(), aTarget);
     }
 }
 
-bool CopyReplacing(int aSource, const struct stat& aInfo, const std::string& aTarget)
+host::TFileResult CopyReplacing(int aSource, const struct stat& aInfo, const std::string& aTarget)
 {
     try {
         TTempFile temp = CreateTempBeside(aTarget, aInfo.st_mode & 0777);
@@ -54,13 +61,13 @@ bool CopyReplacing(int aSource, const struct stat& aInfo, const std::string& aTa
             temp.Handle.Close(temp.Path);
             if (::rename(temp.Path.c_str(), aTarget.c_str()) != 0)
                 throw std::system_error(errno, std::generic_category(), "Cannot replace " + aTarget);
-            return true;
-        } catch (const std::system_error&) {
+            return {};
+        } catch (const std::system_error& error) {
             ::unlink(temp.Path.c_str());
-            return false;
+            return Failure(error.code().value(), aTarget);
         }
-    } catch (const std::system_error&) {
-        return false;
+    } catch (const std::system_error& error) {
+        return Failure(error.code().value(), aTarget);
     }
 }
 
@@ -83,16 +90,23 @@ bool TFileSystem::CreateDir(const std::string& aPath)
     return !aPath.empty() && ::mkdir(aPath.c_str(), 0777) == 0;
 }
 
-bool TFileSystem::CopyFile(const std::string& aSource, const std::string& aTarget, bool aFailIfExists)
+host::TFileResult TFileSystem::CopyFile(const std::string& aSource, const std::string& aTarget, bool aFailIfExists)
 {
     if (aSource.empty() || aTarget.empty())
-        return false;
-    TFileHandle source(::open(aSource.c_str(), O_RDONLY | O_CLOEXEC));
+        return Failure(ENOENT, aSource.empty() ? std::string("No file to copy") : aSource);
+    // Opened without blocking: a pipe or a device would otherwise hold the open call until
+    // someone writes to it. Only a regular file is read, and then in blocking mode again.
+    TFileHandle source(::open(aSource.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (!source.IsOpen())
-        return false;
+        return Failure(errno, aSource);
     struct stat info {};
-    if (::fstat(source.Fd(), &info) != 0 || !S_ISREG(info.st_mode))
-        return false;
+    if (::fstat(source.Fd(), &info) != 0)
+        return Failure(errno, aSource);
+    if (!S_ISREG(info.st_mode))
+        return {S_ISDIR(info.st_mode) ? EISDIR : EINVAL, aSource + ": not a regular file"};
+    const int flags = ::fcntl(source.Fd(), F_GETFL);
+    if (flags < 0 || ::fcntl(source.Fd(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return Failure(errno, aSource);
     return aFailIfExists ? CopyExclusive(source.Fd(), info, aTarget) : CopyReplacing(source.Fd(), info, aTarget);
 }
 

@@ -18,7 +18,7 @@ public:
     // created exclusively, so a file that exists or appears meanwhile is never touched, and a
     // failed copy removes only the file it created; otherwise the copy is written beside the
     // target and renamed over it, so the target is never seen half-written.
-    bool CopyFile(const std::string& aSource, const std::string& aTarget, bool aFailIfExists) override;
+    host::TFileResult CopyFile(const std::string& aSource, const std::string& aTarget, bool aFailIfExists) override;
     std::optional<host::TEntryAttributes> FindEntry(const std::string& aFolder, const std::string& aName) override;
 };
 

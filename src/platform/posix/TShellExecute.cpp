@@ -1,5 +1,7 @@
 #include "platform/posix/TShellExecute.h"
 
+#include "platform/posix/ShellItemIDs.h"
+
 #include "rtl/Text.h"
 
 #include <sys/stat.h>
@@ -62,6 +64,18 @@ long TShellExecute::ShellExecute(const std::string& aVerb, const std::string& aF
         return NoAssociation;
     const int error = SpawnDetached({opener, {"xdg-open", item}, aDirectory, true});
     return error == 0 ? Done : static_cast<long>(WindowsErrorOf(error));
+}
+
+bool TShellExecute::ShellExecuteEx(const host::TShellExecuteInfo& aInfo)
+{
+    std::string file = aInfo.File;
+    if ((aInfo.Mask & host::SEE_MASK_INVOKEIDLIST) != 0) {
+        const std::optional<std::string> path = ShellPathOf(aInfo.IDList);
+        if (!path)
+            return false;
+        file = *path;
+    }
+    return ShellExecute(aInfo.Verb, file, {}, {}, aInfo.Show) > 32;
 }
 
 } // namespace posix

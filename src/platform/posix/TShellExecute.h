@@ -18,6 +18,9 @@ public:
     // which is also xdg-open's working directory.
     long ShellExecute(const std::string& aVerb, const std::string& aFile, const std::string& aParameters,
                       const std::string& aDirectory, int aShowCmd) override;
+    // An item named by its ID list opens as its path does; a place outside the file system
+    // has no action.
+    bool ShellExecuteEx(const host::TShellExecuteInfo& aInfo) override;
 
 private:
     TProgramLookup FLookup;

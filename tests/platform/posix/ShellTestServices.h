@@ -29,6 +29,12 @@ public:
         Executed.push_back(aVerb + " " + aFile + " " + std::to_string(aShowCmd));
         return 42;
     }
+    bool ShellExecuteEx(const host::TShellExecuteInfo& aInfo) override
+    {
+        Executed.push_back(aInfo.Verb + " idlist:" + std::to_string(aInfo.IDList.Count()) + " " +
+                           std::to_string(aInfo.Show));
+        return true;
+    }
     unsigned WinExec(const std::string& aCommandLine, int aShowMode) override
     {
         Started.push_back(aCommandLine + " " + std::to_string(aShowMode));

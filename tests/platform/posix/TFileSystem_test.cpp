@@ -106,6 +106,10 @@ TEST_F(TFileSystemTest, CopyWithoutOverwritingNeverTouchesAnExistingTarget)
     EXPECT_EQ(ReadText(Path("b.pas")), "theirs");
     EXPECT_EQ(fs::status(Path("b.pas")).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 
+    const host::TFileResult exists = FFiles.CopyFile(Path("a.pas"), Path("b.pas"), true);
+    EXPECT_EQ(exists.Code, host::ERROR_FILE_EXISTS) << "told apart from other failures";
+    EXPECT_NE(exists.Text.find(Path("b.pas")), std::string::npos) << exists.Text;
+
     // Reading this process's memory from address 0 fails after the target was created.
     EXPECT_FALSE(FFiles.CopyFile("/proc/self/mem", Path("c.pas"), true));
     EXPECT_FALSE(FFiles.CopyFile("/proc/self/mem", Path("b.pas"), false));
@@ -160,3 +164,30 @@ TEST_F(TFileSystemTest, FindsEntriesWithAttributes)
 }
 
 } // namespace
+
+// A failure says why, in the system's words, with the file's name: a missing source, a target
+// folder that is not there, and a pipe as the source, which fails at once instead of waiting in
+// the open call for a writer.
+TEST_F(TFileSystemTest, CopyFailuresTellTheirReason)
+{
+    WriteText(Path("a.pas"), "x");
+    ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
+    struct Row {
+        std::string Source;
+        std::string Target;
+        int Code;
+    };
+    const Row rows[] = {
+        {Path("missing.pas"), Path("c.pas"), ENOENT},
+        {Path("a.pas"), Path("no/such/folder/c.pas"), ENOENT},
+        {Path("pipe"), Path("c.pas"), EINVAL},
+    };
+    for (const Row& row : rows) {
+        for (bool failIfExists : {true, false}) {
+            const host::TFileResult result = FFiles.CopyFile(row.Source, row.Target, failIfExists);
+            EXPECT_EQ(result.Code, row.Code) << row.Source << " " << result.Text;
+            EXPECT_FALSE(result.Text.empty());
+        }
+    }
+    EXPECT_FALSE(fs::exists(Path("c.pas")));
+}
