@@ -82,6 +82,7 @@ public:
     bool Activate(const std::string& aFileName);
     // Makes a project module active (created when new); an empty name: no active project.
     TSimModule* SetActiveProject(const std::string& aFileName, const std::string& aPersonality = "Delphi.Personality");
+    TSimModule* ActiveProject() const { return FActiveProject.Get(); }
     TSimModule* Module(const std::string& aFileName) const;
     std::vector<std::string> OpenFiles() const;
 

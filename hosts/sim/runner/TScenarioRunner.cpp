@@ -3,7 +3,9 @@
 #include "RunProgram.h"
 #include "ScenarioWords.h"
 #include "TPackageModule.h"
+#include "TSimModule.h"
 #include "TSimSession.h"
+#include "host/IDropSource.h"
 #include "host/IRegistry.h"
 #include "host/TOSServices.h"
 #include "rtl/Exception.h"
@@ -11,6 +13,7 @@
 #include "host/TDockableForm.h"
 #include "platform/posix/CommandLine.h"
 #include "shellctrls/TRootFolder.h"
+#include "shellctrls/TShellContextMenu.h"
 #include "shellctrls/TShellFolder.h"
 #include "shellctrls/TShellTreeView.h"
 #include "shellctrls/TTreeNode.h"
@@ -416,20 +419,79 @@ void TScenarioRunner::DefineCommands()
     c["select"] = [this](const auto& a) {
         if (a.empty())
             throw rtl::Exception("usage: select PATH...");
+        SelectPaths(a);
+    };
+    c["context"] = [this](const auto& a) {
+        if (a.empty())
+            throw rtl::Exception("usage: context PATH...");
         shellctrls::TShellTreeView& tree = Tree();
-        std::vector<shellctrls::TTreeNode*> nodes;
-        for (const std::string& path : a) {
-            const std::string full = Resolve(path);
-            tree.SetPath(full);
-            if (tree.GetPath() != full)
-                throw rtl::Exception("the tree does not show " + full);
-            nodes.push_back(tree.Selected());
+        shellctrls::TTreeNode* clicked = SelectPaths(a).front();
+        Deliver([&] { tree.ContextPopup(clicked); });
+        if (!tree.ContextMenu())
+            throw rtl::Exception("no context menu for " + a[0]);
+    };
+    c["choose"] = [](const auto& a) {
+        NeedArgs(a, 1, 1, "choose CAPTION");
+        shellctrls::TShellTreeView& tree = Tree();
+        const shellctrls::TShellContextMenu* menu = tree.ContextMenu();
+        if (!menu)
+            throw rtl::Exception("no context menu is held");
+        for (int i = 0; i < menu->Count(); ++i) {
+            const shellctrls::TShellMenuItem& item = menu->Items(i);
+            if (!item.IsSeparator() && item.Caption == a[0]) {
+                const int id = item.ID;
+                Deliver([&] { tree.ChooseContextCommand(id); });
+                return;
+            }
         }
+        throw rtl::Exception("no item '" + a[0] + "' in the context menu");
+    };
+    c["dblclick"] = [this](const auto& a) {
+        NeedArgs(a, 1, 1, "dblclick PATH");
+        shellctrls::TShellTreeView& tree = Tree();
+        SelectPaths(a);
+        Deliver([&] { tree.DblClick(); });
+    };
+    c["drag"] = [this](const auto& a) {
+        std::vector<std::string> paths = a;
+        std::string ending = "drop";
+        if (!paths.empty() && (paths.back() == "cancel" || paths.back() == "right")) {
+            ending = paths.back();
+            paths.pop_back();
+        }
+        if (paths.empty())
+            throw rtl::Exception("usage: drag PATH... [cancel|right]");
+        shellctrls::TShellTreeView& tree = Tree();
+        SelectPaths(paths);
+        // While the drag runs the source is asked with the button held, then once more as the
+        // user ends it.
+        auto& steps = FSession->DragDrop().NextSteps;
+        steps = {TSimDragStep{false, host::MK_LBUTTON}};
+        if (ending == "drop")
+            steps.push_back({false, 0});
+        else if (ending == "cancel")
+            steps.push_back({true, host::MK_LBUTTON});
+        else
+            steps.push_back({false, host::MK_LBUTTON | host::MK_RBUTTON});
+        const std::size_t before = FSession->DragDrop().Drags.size();
         Deliver([&] {
-            tree.SetSelected(nodes.front());
-            for (std::size_t i = 1; i < nodes.size(); ++i)
-                tree.ClickNode(nodes[i], {vcl::ssCtrl});
+            tree.MouseDown(vcl::mbLeft, {vcl::ssLeft}, 20, 10);
+            tree.MouseMove({vcl::ssLeft}, 20, 16);
         });
+        steps.clear();
+        FDragged.clear();
+        if (FSession->DragDrop().Drags.size() == before)
+            throw rtl::Exception("no drag started");
+        const TSimDrag& drag = FSession->DragDrop().Drags.back();
+        if (drag.Dropped) {
+            std::stringstream lines(drag.UriList);
+            for (std::string uri; std::getline(lines, uri);) {
+                if (!uri.empty() && uri.back() == '\r')
+                    uri.pop_back();
+                if (!uri.empty() && uri.front() != '#')
+                    FDragged += (FDragged.empty() ? "" : "|") + uri;
+            }
+        }
     };
     c["deactivate"] = [](const auto& a) {
         NeedArgs(a, 0, 0, "deactivate");
@@ -613,8 +675,50 @@ void TScenarioRunner::DefineQueries()
         return std::to_string(module->NotifierCount()) + " " + std::to_string(editor ? editor->NotifierCount() : 0);
     });
     define("ide.notifiers", [this](const auto&) { return std::to_string(FSession->Ide().IdeNotifierCount()); });
+    define("contextmenu", [](const auto&) {
+        const shellctrls::TShellContextMenu* menu = Tree().ContextMenu();
+        if (!menu)
+            throw rtl::Exception("no context menu is held");
+        std::string joined;
+        for (int i = 0; i < menu->Count(); ++i) {
+            const shellctrls::TShellMenuItem& item = menu->Items(i);
+            std::string text = item.IsSeparator() ? std::string("-") : item.Caption;
+            if (!item.IsSeparator() && !item.IsEnabled())
+                text = "~" + text;
+            joined += (i ? "|" : "") + text;
+        }
+        return joined;
+    });
+    define("dragged", [this](const auto&) { return FDragged; });
+    define("project", [this](const auto&) {
+        const TSimModule* project = FSession->Ide().ActiveProject();
+        std::string joined;
+        if (project)
+            for (const auto& added : project->AddedFiles())
+                joined += (joined.empty() ? "" : "|") + added.FileName;
+        return joined;
+    });
     define("wizards", [this](const auto&) { return std::to_string(FSession->Ide().WizardCount()); });
     define("forms", [](const auto&) { return std::to_string(vcl::Application().FormCount()); });
+}
+
+std::vector<shellctrls::TTreeNode*> TScenarioRunner::SelectPaths(const std::vector<std::string>& aPaths)
+{
+    shellctrls::TShellTreeView& tree = Tree();
+    std::vector<shellctrls::TTreeNode*> nodes;
+    for (const std::string& path : aPaths) {
+        const std::string full = Resolve(path);
+        tree.SetPath(full);
+        if (tree.GetPath() != full)
+            throw rtl::Exception("the tree does not show " + full);
+        nodes.push_back(tree.Selected());
+    }
+    Deliver([&] {
+        tree.SetSelected(nodes.front());
+        for (std::size_t i = 1; i < nodes.size(); ++i)
+            tree.ClickNode(nodes[i], {vcl::ssCtrl});
+    });
+    return nodes;
 }
 
 vcl::TComponent& TScenarioRunner::ComponentOrMenuItem(const std::string& aName)
@@ -637,11 +741,17 @@ std::string TScenarioRunner::Query(const std::vector<std::string>& aWords)
 void TScenarioRunner::Expect(const std::vector<std::string>& aArgs)
 {
     std::size_t op = 0;
-    while (op < aArgs.size() && aArgs[op] != "==" && aArgs[op] != "!=")
+    while (op < aArgs.size() && aArgs[op] != "==" && aArgs[op] != "!=" && aArgs[op] != "^=")
         ++op;
     if (op == 0 || op + 2 != aArgs.size())
-        throw rtl::Exception("usage: expect QUERY [ARG] == VALUE (or !=)");
+        throw rtl::Exception("usage: expect QUERY [ARG] == VALUE (or !=, or ^= for a beginning)");
     const std::string actual = Query(std::vector<std::string>(aArgs.begin(), aArgs.begin() + static_cast<std::ptrdiff_t>(op)));
+    if (aArgs[op] == "^=") {
+        if (actual.rfind(aArgs[op + 1], 0) != 0)
+            throw EScenarioFailure("expected " + aArgs[0] + (op > 1 ? " " + aArgs[1] : "") + " to begin with '" +
+                                   aArgs[op + 1] + "', actual '" + actual + "'");
+        return;
+    }
     const bool equal = actual == aArgs[op + 1];
     if (equal != (aArgs[op] == "=="))
         throw EScenarioFailure("expected " + aArgs[0] + (op > 1 ? " " + aArgs[1] : "") + " " + aArgs[op] + " '" +

@@ -5,7 +5,12 @@
 #include "TComponentWatch.h"
 
 namespace vcl {
+class TComponent;
 class TCustomForm;
+} // namespace vcl
+
+namespace shellctrls {
+class TTreeNode;
 }
 
 #include <deque>
@@ -55,6 +60,8 @@ private:
     void Expect(const std::vector<std::string>& aArgs);
     void Dump();
     std::string Resolve(const std::string& aPath) const;
+    // Selects the items in the tree, the first alone and the others with Ctrl; their nodes.
+    std::vector<shellctrls::TTreeNode*> SelectPaths(const std::vector<std::string>& aPaths);
     // A component by NAME (as the commands take it), or a main-menu item by its captions A/B.
     vcl::TComponent& ComponentOrMenuItem(const std::string& aName);
     void DefineCommands();
@@ -69,6 +76,7 @@ private:
     std::vector<std::string> FQueryOrder;
     TComponentWatch FWindowWatch;
     int FRepositories = 0;
+    std::string FDragged; // the URIs the last drag dropped
     std::deque<TModalBlock> FModalBlocks;
     std::optional<TModalFailure> FModalFailure;
 };
