@@ -10,6 +10,7 @@
 #include <QFontDatabase>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QSaveFile>
 #include <QSignalBlocker>
 #include <QTextStream>
@@ -69,7 +70,12 @@ bool EditorTabs::openFile(const QString& name)
 {
     const QString path = QDir::cleanPath(QFileInfo(name).absoluteFilePath());
     if (const int open = indexOf(path); open >= 0) {
-        setCurrentIndex(open);
+        // Opened again, as the IDE does it: the IDE notifiers hear of the opening once more (the
+        // module stays the one it was) and the tab becomes current, activating its view.
+        const QPointer<QWidget> page = widget(open);
+        m_ide.openModule(path.toStdString());
+        if (page && indexOf(page) >= 0)
+            setCurrentWidget(page);
         return true;
     }
     QFile file(path);

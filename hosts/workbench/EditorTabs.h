@@ -19,8 +19,8 @@ public:
     EditorTabs(WorkbenchIDE& ide, QWidget* parent = nullptr);
     ~EditorTabs() override;
 
-    // Opens the file in a tab, or makes its tab current when it is open; false (and a message
-    // on the status) when it cannot be read.
+    // Opens the file in a tab; a file that is open already is announced as opened again and its
+    // tab made current. False (and a message on the status) when it cannot be read.
     bool openFile(const QString& fileName);
     // A new unit, named after the first free "UnitN.pas" of the folder, not yet on disk.
     void newFile(const QString& folder);

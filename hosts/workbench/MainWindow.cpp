@@ -82,9 +82,15 @@ void MainWindow::addCommands()
     n.addCommand(N::FileMenu, QStringLiteral("New"), tr("&New"), [this] { m_tabs->newFile(startFolder()); },
                  s->standardIcon(QStyle::SP_FileIcon));
     n.addCommand(N::FileMenu, QStringLiteral("Open"), tr("&Open..."), [this] {
-        const QStringList files = QFileDialog::getOpenFileNames(
-            this, tr("Open"), startFolder(), tr("Delphi files (*.pas *.dpr *.dpk *.dfm *.inc);;All files (*)"));
-        for (const QString& file : files)
+        // A dialog of its own name rather than the static call's, so that it can be told apart.
+        QFileDialog dialog(this, tr("Open"), startFolder(),
+                           tr("Delphi files (*.pas *.dpr *.dpk *.dfm *.inc);;All files (*)"));
+        dialog.setObjectName(QStringLiteral("OpenDialog"));
+        dialog.setFileMode(QFileDialog::ExistingFiles);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        for (const QString& file : dialog.selectedFiles())
             m_tabs->openFile(file);
     }, s->standardIcon(QStyle::SP_DialogOpenButton));
     n.addCommand(N::FileMenu, QStringLiteral("OpenProject"), tr("Open &Project..."), [this] {

@@ -1,16 +1,12 @@
 // The explorer window's tool commands in the workbench, used as a person uses them: through the
 // rendered tool bar and the tools drop-down menu of the real package, each checked by its effect
 // on the tree, the disk, the clipboard, the command lines started and the dialogs shown.
-#include "DialogAnswers.h"
-#include "MainWindow.h"
+#include "ExplorerWindow.h"
 #include "ShellTreeModel.h"
 #include "ShellTreeWidget.h"
 #include "ToolButtonWidget.h"
-#include "WorkbenchFixture.h"
-#include "host/ILauncher.h"
-#include "host/TDockableForm.h"
-#include "host/TOSServices.h"
 #include "shellctrls/TShellTreeView.h"
+#include "shellctrls/TTreeNode.h"
 #include "vcl/TCustomForm.h"
 
 #include <gtest/gtest.h>
@@ -30,116 +26,15 @@
 namespace workbench::test {
 namespace {
 
-// Keeps the command lines the package starts instead of starting them.
-class RecordingLauncher : public host::ILauncher {
-public:
-    unsigned WinExec(const std::string& aCommandLine, int) override
-    {
-        lines.push_back(aCommandLine);
-        return 33;
-    }
-    std::vector<std::string> lines;
-};
-
 // The workbench started on a folder of a file and a sub-folder, the explorer window shown.
-class ExplorerCommandsTest : public testing::Test {
+class ExplorerCommandsTest : public ExplorerWindowTest {
 protected:
-    ExplorerCommandsTest()
+    void SetUp() override
     {
         fixture.writeFile(QStringLiteral("a.pas"));
         fixture.writeFile(QStringLiteral("sub/b.pas"));
-        bench = &fixture.start({}, {fixture.files()});
-        form = FindForm(Workbench::ExplorerFormName);
-        if (!form)
-            return;
-        tree = dynamic_cast<shellctrls::TShellTreeView*>(form->FindComponent(Workbench::ExplorerTreeName));
-        dock = DockOf(*bench, dynamic_cast<host::TDockableForm&>(*form));
-        treeWidget = dock->findChild<ShellTreeWidget*>(QString::fromLatin1(Workbench::ExplorerTreeName));
-        bench->window().show();
-        static_cast<void>(QTest::qWaitForWindowExposed(&bench->window()));
-        host::TOSServices os = host::OS();
-        previousOS = os;
-        os.Launcher = &launcher;
-        host::SetOS(os);
+        ASSERT_TRUE(start({fixture.files()})) << "the explorer window is not there";
     }
-    ~ExplorerCommandsTest() override
-    {
-        if (form)
-            host::SetOS(previousOS);
-    }
-    void SetUp() override
-    {
-        ASSERT_TRUE(form && tree && treeWidget) << "the explorer window is not there";
-    }
-
-    QString path(const QString& relative) const { return fixture.files() + QLatin1Char('/') + relative; }
-    // The names of the root's items, as the tree shows them.
-    QStringList rootItems() const
-    {
-        ShellTreeModel* model = treeWidget->shellModel();
-        QStringList names;
-        const QModelIndex root = model->index(0, 0);
-        for (int i = 0; i < model->rowCount(root); ++i)
-            names << QString::fromStdString(model->node(model->index(i, 0, root))->Text());
-        return names;
-    }
-    QModelIndex row(const QString& name) const
-    {
-        ShellTreeModel* model = treeWidget->shellModel();
-        const QModelIndex root = model->index(0, 0);
-        for (int i = 0; i < model->rowCount(root); ++i)
-            if (QString::fromStdString(model->node(model->index(i, 0, root))->Text()) == name)
-                return model->index(i, 0, root);
-        return {};
-    }
-    void select(const QString& name)
-    {
-        const QModelIndex index = row(name);
-        ASSERT_TRUE(index.isValid()) << name.toStdString();
-        QTest::mouseClick(treeWidget->viewport(), Qt::LeftButton, {}, treeWidget->visualRect(index).center());
-        ASSERT_EQ(QString::fromStdString(tree->Selected()->Text()), name);
-    }
-    ToolButtonWidget* button(const char* name) const
-    {
-        return dock->findChild<ToolButtonWidget*>(QString::fromLatin1(name));
-    }
-    // Opens the tools drop-down by its arrow and clicks an item; before the click, look at the
-    // item's action.
-    void chooseTool(const char* item, std::function<void(QAction&)> look = {})
-    {
-        bool chosen = false;
-        answers.expect(QStringLiteral("mnToolsPopUp"), [&, item](QWidget& widget) {
-            auto& menu = static_cast<QMenu&>(widget);
-            for (QAction* action : menu.actions())
-                if (action->objectName() == QLatin1String(item)) {
-                    if (look)
-                        look(*action);
-                    chosen = action->isEnabled();
-                    QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(action).center());
-                    return;
-                }
-            menu.close();
-        });
-        ToolButtonWidget* tools = button("ToolButton1");
-        ASSERT_NE(tools, nullptr);
-        QTest::mousePress(tools, Qt::LeftButton, {}, QPoint(tools->width() - 4, tools->height() / 2));
-        EXPECT_TRUE(chosen) << item << " was not there to choose";
-    }
-    void expectNoStrayDialogs() const
-    {
-        EXPECT_EQ(answers.pending(), 0);
-        EXPECT_TRUE(answers.unexpected().isEmpty()) << answers.unexpected().join(QLatin1Char('\n')).toStdString();
-    }
-
-    WorkbenchFixture fixture;
-    Workbench* bench = nullptr;
-    vcl::TCustomForm* form = nullptr;
-    shellctrls::TShellTreeView* tree = nullptr;
-    QDockWidget* dock = nullptr;
-    ShellTreeWidget* treeWidget = nullptr;
-    RecordingLauncher launcher;
-    host::TOSServices previousOS;
-    DialogAnswers answers;
 };
 
 // The file manager reveals the selected item; the terminal opens in the selected folder, or in

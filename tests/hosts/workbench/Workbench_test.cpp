@@ -43,6 +43,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <set>
 #include <stdexcept>
 
 namespace workbench::test {
@@ -209,9 +210,9 @@ public:
     void FileNotification(host::TOTAFileNotification aCode, const std::string& aFileName, bool&) override
     {
         FEvents.push_back(std::to_string(static_cast<int>(aCode)) + " " + Name(aFileName));
-        if (aCode != host::TOTAFileNotification::ofnFileOpened)
+        if (aCode != host::TOTAFileNotification::ofnFileOpened || !FListened.insert(aFileName).second)
             return;
-        // As a package does: listen to the new file's editor.
+        // As a package does: listen to the new file's editor, once.
         host::ComPtr<host::IOTAModule> module = FIde.FindModule(aFileName);
         ASSERT_TRUE(module);
         ASSERT_EQ(module->GetModuleFileCount(), 1);
@@ -235,10 +236,13 @@ private:
     WorkbenchIDE& FIde;
     std::vector<std::string>& FEvents;
     std::string FFileOfView;
+    std::set<std::string> FListened;
 };
 
-// Opening a file raises notification 1 and activates its view; closing a tab raises 2, and the
-// tab that becomes current activates its view; the IDE's OpenFile opens a tab as the user does.
+// Opening a file raises notification 1 and activates its view; opening an open file raises 1
+// again and activates its tab's view, without a second tab or module; closing a tab raises 2,
+// and the tab that becomes current activates its view; the IDE's OpenFile opens a tab as the
+// user does.
 TEST_F(WorkbenchTest, OpeningAndClosingTabsRaiseTheNotifications)
 {
     const QString a = fixture.writeFile(QStringLiteral("a.pas"));
@@ -248,11 +252,13 @@ TEST_F(WorkbenchTest, OpeningAndClosingTabsRaiseTheNotifications)
     const int index = bench.ide().AddNotifier(new RecordingNotifier(bench.ide(), events));
     ASSERT_TRUE(bench.tabs().openFile(a));
     ASSERT_TRUE(bench.ide().OpenFile(b.toStdString()));
+    ASSERT_TRUE(bench.tabs().openFile(a));
     EXPECT_EQ(bench.tabs().count(), 2);
-    ASSERT_TRUE(bench.tabs().closeTab(bench.tabs().indexOf(b)));
-    EXPECT_EQ(events, (std::vector<std::string>{"1 a.pas", "view a.pas", "1 b.pas", "view b.pas", "2 b.pas",
-                                                "view a.pas"}));
-    EXPECT_EQ(bench.ide().openFiles(), std::vector<std::string>{a.toStdString()});
+    EXPECT_EQ(bench.ide().openFiles().size(), 2u);
+    ASSERT_TRUE(bench.tabs().closeTab(bench.tabs().indexOf(a)));
+    EXPECT_EQ(events, (std::vector<std::string>{"1 a.pas", "view a.pas", "1 b.pas", "view b.pas", "1 a.pas",
+                                                "view a.pas", "2 a.pas", "view b.pas"}));
+    EXPECT_EQ(bench.ide().openFiles(), std::vector<std::string>{b.toStdString()});
     EXPECT_FALSE(bench.ide().OpenFile((fixture.files() + QStringLiteral("/missing.pas")).toStdString()));
     bench.ide().RemoveNotifier(index);
 }
