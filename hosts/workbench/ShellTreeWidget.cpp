@@ -135,9 +135,38 @@ void ShellTreeWidget::syncSelection(bool scrollToCurrent)
     const QModelIndex current = m_model->indexOf(m_tree.Selected());
     if (current.isValid()) {
         selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
-        if (scrollToCurrent)
+        if (scrollToCurrent) {
+            // Scrolling to a node under closed branches opens them in the view, as a native
+            // tree does when it selects such a node; the tree hears of it as of branches the
+            // user opened.
+            std::vector<const TTreeNode*> closed;
+            for (const TTreeNode* n = m_tree.Selected()->Parent(); n; n = n->Parent())
+                if (!n->Expanded())
+                    closed.push_back(n);
             scrollTo(current);
+            if (!closed.empty())
+                openInTree(std::move(closed));
+        }
     }
+}
+
+void ShellTreeWidget::openInTree(std::vector<const TTreeNode*> branches)
+{
+    std::vector<QPersistentModelIndex> targets;
+    for (auto it = branches.rbegin(); it != branches.rend(); ++it)
+        targets.emplace_back(m_model->indexOf(*it));
+    // Not from inside the change that asked for the scroll: the tree is still busy with it.
+    QTimer::singleShot(0, this, [this, targets = std::move(targets)] {
+        const QPointer<ShellTreeWidget> alive(this);
+        vcl::Application().DeliverEvent([this, &targets] {
+            for (const QPersistentModelIndex& target : targets)
+                if (target.isValid())
+                    if (TTreeNode* node = m_model->node(target); !node->Expanded())
+                        node->Expand(false);
+        });
+        if (alive)
+            syncExpanded();
+    });
 }
 
 bool ShellTreeWidget::onBranchIndicator(const QModelIndex& index, const QPoint& point) const

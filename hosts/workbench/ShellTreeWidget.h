@@ -8,6 +8,8 @@
 // raises is shown and the widget carries on.
 #include <QTreeView>
 
+#include <vector>
+
 namespace shellctrls {
 class TShellTreeView;
 class TTreeNode;
@@ -48,6 +50,8 @@ protected:
 
 private:
     void expandedByUser(const QModelIndex& index, bool expanded);
+    // Opens in the tree the branches the view opened to show its current node (outermost last).
+    void openInTree(std::vector<const shellctrls::TTreeNode*> branches);
     bool onBranchIndicator(const QModelIndex& index, const QPoint& point) const;
 
     shellctrls::TShellTreeView& m_tree;
