@@ -1,5 +1,7 @@
 #include "TSimIDE.h"
 
+#include "rtl/Exception.h"
+
 #include "TSimNativeServices.h"
 #include "rtl/Text.h"
 #include "vcl/TBitmap.h"
@@ -59,6 +61,8 @@ int TSimIDE::AddMasked(vcl::TBitmap* aBitmap, std::int32_t aMaskColor)
 {
     if (!aBitmap)
         return -1;
+    if (FNative->ImagesRefused)
+        throw rtl::Exception("The IDE's image list takes no more images.");
     return FNative->ImageList().AddMasked(*aBitmap, aMaskColor);
 }
 

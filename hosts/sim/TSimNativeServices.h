@@ -18,6 +18,8 @@ public:
     vcl::TMainMenu& MainMenu() { return *FMainMenu; }
     vcl::TActionList& ActionList() { return *FActionList; }
     vcl::TImageList& ImageList() { return *FImageList; }
+    // For tests of failures: the image list refuses new images with an error.
+    bool ImagesRefused = false;
 
 private:
     // Owns the IDE's components; the package's items inserted into the menu are owned by the

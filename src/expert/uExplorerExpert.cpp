@@ -350,17 +350,23 @@ void TExplorerMenu::CreateMenu()
         return;
     FKavrinMenu = std::make_unique<vcl::TMenuItem>(nullptr);
     FKavrinMenu->SetCaption("Kavrin");
-    AddCommand(VerbShowExplorer);
-    AddSeparator();
-    AddCommand(VerbExplorer);
-    AddCommand(VerbCommandPrompt);
-    AddCommand(VerbCopyPath);
-    if (!uExplorer::TortoisePath.empty())
-        CreateTortoiseMenu();
-    AddSeparator();
-    AddCommand(VerbAbout);
-    vcl::TMenuItem* items = services->GetMainMenu()->Items();
-    items->Insert(items->Count() > 0 ? items->Count() - 1 : 0, FKavrinMenu.get());
+    try {
+        AddCommand(VerbShowExplorer);
+        AddSeparator();
+        AddCommand(VerbExplorer);
+        AddCommand(VerbCommandPrompt);
+        AddCommand(VerbCopyPath);
+        if (!uExplorer::TortoisePath.empty())
+            CreateTortoiseMenu();
+        AddSeparator();
+        AddCommand(VerbAbout);
+        vcl::TMenuItem* items = services->GetMainMenu()->Items();
+        items->Insert(items->Count() > 0 ? items->Count() - 1 : 0, FKavrinMenu.get());
+    } catch (...) {
+        // No half-built entry stays behind, nor actions of it in the IDE's list.
+        RemoveMenu();
+        throw;
+    }
 }
 
 void TExplorerMenu::CreateTortoiseMenu()

@@ -295,3 +295,30 @@ TEST_F(VersionControlTest, WithoutSelectionTheFollowedFileIsUsed)
     EXPECT_EQ(Session.Launcher().Launches[2].ShowMode, host::SW_SHOWNORMAL);
     uExplorer::TortoisePath.clear();
 }
+
+// Building the menu fails at the start-up tick: the error is shown as errors of handlers are,
+// no half-built entry or action stays in the IDE, the window is not replaced, and the wizard
+// stays stalled: its timer kept, disabled, never ticking again.
+TEST_F(VersionControlTest, AFailedMenuStallsTheWizard)
+{
+    SetProcPath(host::TRegValue::String("/opt/svn/kavrin-svn"));
+    uExplorerExpert::Register();
+    auto& wizard = *dynamic_cast<TExplorerMenu*>(Session.Ide().Wizards().back());
+    frmExplorerInstance->SetTag(7);
+    Session.Ide().Native().ImagesRefused = true;
+    Session.Ide().SetNativeServicesReady(true);
+    Session.Dialogs().Answer("Ok");
+    Session.Tick(200);
+    ASSERT_EQ(Session.Dialogs().Shown().size(), 1u);
+    EXPECT_EQ(Session.Dialogs().Shown()[0].Kind, "error");
+    EXPECT_EQ(Session.Dialogs().Shown()[0].Text, "The IDE's image list takes no more images.");
+    EXPECT_EQ(wizard.KavrinMenu(), nullptr);
+    EXPECT_EQ(Session.Ide().Native().ActionList().ActionCount(), 0);
+    EXPECT_EQ(Session.Ide().Native().MainMenu().Items()->Count(), 6);
+    EXPECT_EQ(frmExplorerInstance->Tag(), 7) << "the window was not replaced";
+    EXPECT_TRUE(wizard.Waiting());
+    Session.Ide().Native().ImagesRefused = false;
+    Session.Tick(1000);
+    EXPECT_EQ(wizard.KavrinMenu(), nullptr) << "no retry";
+    EXPECT_EQ(Session.Dialogs().Shown().size(), 1u);
+}
