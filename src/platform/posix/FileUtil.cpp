@@ -4,6 +4,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -153,6 +154,28 @@ TTempFile CreateTempBeside(const std::string& aPath, mode_t aMode)
             Fail("Cannot create a file beside", aPath);
     }
     Fail("Cannot create a file beside", aPath, EEXIST);
+}
+
+void RemoveStaleTempsBeside(const std::string& aPath)
+{
+    const std::filesystem::path path(aPath);
+    const std::string prefix = "." + path.filename().string() + ".tmp";
+    std::error_code error;
+    std::filesystem::directory_iterator entries(FolderOf(aPath), error);
+    for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+        const std::string name = entries->path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        // The digits of the process up to '-', then the digits that tell its files apart.
+        const std::size_t dash = name.find('-', prefix.size());
+        const std::string pid = name.substr(prefix.size(), dash == std::string::npos ? 0 : dash - prefix.size());
+        if (pid.empty() || pid.size() > 9 || pid.find_first_not_of("0123456789") != std::string::npos ||
+            name.find_first_not_of("0123456789", dash + 1) != std::string::npos)
+            continue;
+        const auto process = static_cast<pid_t>(std::stol(pid));
+        if (process > 0 && ::kill(process, 0) != 0 && errno == ESRCH)
+            ::unlink(entries->path().c_str());
+    }
 }
 
 void SyncFolder(const std::string& aFolder)

@@ -51,12 +51,18 @@ void WriteAll(int aFd, std::string_view aData, const std::string& aPath);
 // Copies everything from aSource to aTarget, both open.
 void CopyData(int aSource, int aTarget, const std::string& aTargetPath);
 
-// A new file beside aPath with a name of its own (created exclusively), open for writing.
+// A new file beside aPath with a name of its own (created exclusively), open for writing:
+// ".NAME.tmpPID-N", PID the process that writes it.
 struct TTempFile {
     TFileHandle Handle;
     std::string Path;
 };
 TTempFile CreateTempBeside(const std::string& aPath, mode_t aMode);
+
+// Removes the temporary files beside aPath (see CreateTempBeside) whose process has gone: a save
+// that was killed leaves its file behind. Call it while holding the lock that serialises the
+// saves of aPath. Best effort: a file that cannot be removed stays.
+void RemoveStaleTempsBeside(const std::string& aPath);
 
 // Makes the rename of a file into aFolder durable; file systems that cannot are left alone.
 void SyncFolder(const std::string& aFolder);

@@ -19,6 +19,7 @@ constexpr unsigned REG_EXPAND_SZ = 2;
 constexpr unsigned REG_BINARY = 3;
 constexpr unsigned REG_DWORD = 4;
 
+constexpr std::size_t ExcerptLength = 32;
 
 // Up to eight hex digits, nothing else.
 bool ParseHexNumber(std::string_view aText, std::uint32_t& aValue)
@@ -40,43 +41,112 @@ bool StartsWithText(std::string_view aText, std::string_view aPrefix)
     return aText.size() >= aPrefix.size() && rtl::AnsiSameText(aText.substr(0, aPrefix.size()), aPrefix);
 }
 
-class TReader {
-public:
-    TReader(std::string_view aFileName, std::string_view aRootName) : FFileName(aFileName), FRootName(aRootName) {}
+bool IsContinuationByte(char aChar)
+{
+    return (static_cast<unsigned char>(aChar) & 0xC0) == 0x80;
+}
 
-    std::unique_ptr<TRegKeyNode> Read(std::string_view aBytes)
+// The one character (of valid UTF-8) that begins aText.
+std::string_view FirstCharacter(std::string_view aText)
+{
+    std::size_t length = aText.empty() ? 0 : 1;
+    while (length < aText.size() && IsContinuationByte(aText[length]))
+        ++length;
+    return aText.substr(0, length);
+}
+
+std::size_t LineOfOffset(std::string_view aText, std::size_t aOffset)
+{
+    return static_cast<std::size_t>(std::count(aText.begin(), aText.begin() + static_cast<std::ptrdiff_t>(aOffset), '\n')) + 1;
+}
+
+// Strings are stored as UTF-16LE with a terminating zero; bytes that are not valid UTF-16, or
+// that hold a zero inside, keep their type number as a value of unknown kind, so nothing is lost
+// on the next save. Strings of a REGEDIT4 file are in a code page: kept the same way.
+host::TRegValue RawValue(unsigned aType, std::vector<std::uint8_t> aBytes, bool aCodePage)
+{
+    host::TRegValue value;
+    if ((aType == REG_SZ || aType == REG_EXPAND_SZ) && !aCodePage) {
+        const std::string_view raw(reinterpret_cast<const char*>(aBytes.data()), aBytes.size());
+        TUtf16Decoded decoded = Utf16LeToUtf8(raw);
+        if (decoded.Valid()) {
+            if (!decoded.Text.empty() && decoded.Text.back() == '\0')
+                decoded.Text.pop_back();
+            if (decoded.Text.find('\0') == std::string::npos) {
+                value.Type = aType == REG_SZ ? host::TRegDataType::rdString : host::TRegDataType::rdExpandString;
+                value.Text = std::move(decoded.Text);
+                return value;
+            }
+        }
+    } else if (aType == REG_BINARY) {
+        value.Type = host::TRegDataType::rdBinary;
+        value.Binary = std::move(aBytes);
+        return value;
+    } else if (aType == REG_DWORD && aBytes.size() == 4) {
+        value.Type = host::TRegDataType::rdInteger;
+        value.Integer = static_cast<std::uint32_t>(aBytes[0]) | (static_cast<std::uint32_t>(aBytes[1]) << 8) |
+                        (static_cast<std::uint32_t>(aBytes[2]) << 16) | (static_cast<std::uint32_t>(aBytes[3]) << 24);
+        return value;
+    }
+    value.Type = host::TRegDataType::rdUnknown;
+    value.Binary = std::move(aBytes);
+    return value;
+}
+
+class TParser {
+public:
+    TParser(std::string_view aFileName, std::string_view aRootName, const TRegFileOptions& aOptions,
+            const std::function<void(const TRegFileItem&)>& aItem)
+        : FFileName(aFileName), FRootName(aRootName), FOptions(aOptions), FItem(aItem)
     {
-        SplitLines(Decode(aBytes));
-        auto root = std::make_unique<TRegKeyNode>(std::string(FRootName));
+    }
+
+    void Parse(std::string_view aBytes)
+    {
+        const std::string_view text = Decode(aBytes);
+        if (const std::size_t invalid = FindInvalidUtf8(text); invalid != TUtf16Decoded::npos)
+            Fail(LineOfOffset(text, invalid), "not valid UTF-8");
+        if (const std::size_t zero = text.find('\0'); zero != std::string_view::npos)
+            Fail(LineOfOffset(text, zero), "a NUL character");
+        SplitLines(text);
         if (std::all_of(FLines.begin(), FLines.end(), [](std::string_view aLine) { return rtl::TrimBlanks(aLine).empty(); }))
-            return root;
-        if (rtl::TrimBlanks(FLines[0]) != RegFileHeader)
+            return;
+        // A file cut short is refused rather than read as a smaller one; a saved file always
+        // ends with a line break.
+        if (text.back() != '\n')
+            Fail(FLines.size(), "the last line has no line break: the file is cut short");
+        const std::string_view header = rtl::TrimBlanks(FLines[0]);
+        FCodePage = FOptions.AcceptRegedit4 && header == RegFileHeader4;
+        if (header != RegFileHeader && !FCodePage)
             Fail(1, "expected '" + std::string(RegFileHeader) + "'");
-        TRegKeyNode* current = nullptr;
         for (FIndex = 1; FIndex < FLines.size(); ++FIndex) {
             const std::string_view line = rtl::TrimBlanks(FLines[FIndex]);
             if (line.empty() || line.front() == ';')
                 continue;
             if (line.front() == '[')
-                current = ReadSection(*root, line);
+                ReadSection(line);
             else if (line.front() == '"' || line.front() == '@')
-                ReadValue(current, line);
+                ReadValue(line);
             else
                 Fail("expected '\"name\"=value'");
         }
-        return root;
     }
 
 private:
     std::string_view FFileName;
     std::string_view FRootName;
+    const TRegFileOptions& FOptions;
+    const std::function<void(const TRegFileItem&)>& FItem;
+    bool FCodePage = false; // a REGEDIT4 file
+    bool FInKey = false;    // a key section is open
     std::string FText;
     std::vector<std::string_view> FLines;
     std::size_t FIndex = 0; // the line being read, zero-based
+    TRegFileItem FCurrent;
 
     [[noreturn]] void Fail(std::size_t aLine, const std::string& aWhat) const
     {
-        throw host::ERegistryException(std::string(FFileName) + "(" + std::to_string(aLine) + "): " + aWhat);
+        throw RegFileError(FFileName, aLine, aWhat);
     }
     [[noreturn]] void Fail(const std::string& aWhat) const { Fail(FIndex + 1, aWhat); }
 
@@ -85,8 +155,7 @@ private:
         if (aBytes.size() >= 2 && aBytes[0] == '\xFF' && aBytes[1] == '\xFE') {
             TUtf16Decoded decoded = Utf16LeToUtf8(aBytes.substr(2));
             if (!decoded.Valid())
-                Fail(static_cast<std::size_t>(std::count(decoded.Text.begin(), decoded.Text.end(), '\n')) + 1,
-                     "not valid UTF-16");
+                Fail(LineOfOffset(decoded.Text, decoded.Text.size()), "not valid UTF-16");
             FText = std::move(decoded.Text);
             return FText;
         }
@@ -109,8 +178,15 @@ private:
         }
     }
 
-    // "[ROOT\a\b]" or "[-ROOT\a\b]": answers the opened key, or null after a deletion.
-    TRegKeyNode* ReadSection(TRegKeyNode& aRoot, std::string_view aLine)
+    void Emit(TRegFileItem::TKind aKind)
+    {
+        FCurrent.Kind = aKind;
+        FCurrent.Line = FIndex + 1;
+        FItem(FCurrent);
+    }
+
+    // "[ROOT\a\b]" or "[-ROOT\a\b]".
+    void ReadSection(std::string_view aLine)
     {
         const std::size_t close = aLine.rfind(']');
         if (close == std::string_view::npos || !rtl::TrimBlanks(aLine.substr(close + 1)).empty())
@@ -119,29 +195,28 @@ private:
         const bool deletion = !path.empty() && path.front() == '-';
         if (deletion)
             path.remove_prefix(1);
-        std::vector<std::string> parts;
-        while (!path.empty()) {
-            const std::size_t slash = path.find('\\');
-            const std::string_view part = path.substr(0, slash);
-            if (!part.empty())
-                parts.emplace_back(part);
-            if (slash == std::string_view::npos)
-                break;
-            path.remove_prefix(slash + 1);
-        }
-        if (parts.empty() || !rtl::AnsiSameText(parts.front(), FRootName))
+        while (!path.empty() && path.front() == '\\')
+            path.remove_prefix(1);
+        const std::size_t slash = path.find('\\');
+        if (!rtl::AnsiSameText(path.substr(0, slash), FRootName))
             Fail("key outside " + std::string(FRootName));
-        TRegKeyNode* key = &aRoot;
-        if (deletion) {
-            for (std::size_t i = 1; key && i + 1 < parts.size(); ++i)
-                key = key->FindKey(parts[i]);
-            if (key && parts.size() > 1)
-                key->RemoveKey(parts.back());
-            return nullptr;
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        FCurrent.Path.clear();
+        while (!path.empty()) {
+            const std::size_t next = path.find('\\');
+            const std::string_view part = path.substr(0, next);
+            path = next == std::string_view::npos ? std::string_view() : path.substr(next + 1);
+            if (part.empty())
+                continue;
+            if (FCurrent.Path.size() == MaxKeyDepth)
+                Fail("key deeper than " + std::to_string(MaxKeyDepth) + " levels");
+            if (Utf16Length(part) > MaxKeyNameLength)
+                Fail("key name longer than " + std::to_string(MaxKeyNameLength) + " characters: '" + Excerpt(part) +
+                     "'");
+            FCurrent.Path.emplace_back(part);
         }
-        for (std::size_t i = 1; i < parts.size(); ++i)
-            key = &key->FindOrAddKey(parts[i]);
-        return key;
+        FInKey = !deletion;
+        Emit(deletion ? TRegFileItem::TKind::DeleteKey : TRegFileItem::TKind::Key);
     }
 
     // A quoted text starting at aLine[aPos] (the opening quote), with \\ and \" escapes; moves
@@ -160,7 +235,7 @@ private:
                     break;
                 const char next = aLine[++aPos];
                 if (next != '\\' && next != '"')
-                    Fail(std::string("unknown escape '\\") + next + "' in " + aWhat);
+                    Fail("unknown escape '\\" + Excerpt(FirstCharacter(aLine.substr(aPos))) + "' in " + aWhat);
                 text += next;
             } else {
                 text += c;
@@ -169,65 +244,74 @@ private:
         Fail(std::string("unterminated ") + aWhat);
     }
 
-    void ReadValue(TRegKeyNode* aKey, std::string_view aLine)
+    void ReadValue(std::string_view aLine)
     {
-        if (!aKey)
+        if (!FInKey)
             Fail("value outside a key");
+        const std::size_t first = FIndex;
         std::size_t pos = 0;
-        std::string name;
+        FCurrent.Name.clear();
         if (aLine.front() == '@')
             pos = 1;
         else
-            name = ReadQuoted(aLine, pos, "name");
+            FCurrent.Name = ReadQuoted(aLine, pos, "name");
+        if (Utf16Length(FCurrent.Name) > MaxValueNameLength)
+            Fail("value name longer than " + std::to_string(MaxValueNameLength) + " characters");
         while (pos < aLine.size() && rtl::IsSpaceOrTab(aLine[pos]))
             ++pos;
         if (pos >= aLine.size() || aLine[pos] != '=')
             Fail("expected '\"name\"=value'");
         const std::string_view data = rtl::TrimBlanks(aLine.substr(pos + 1));
+        host::TRegValue& value = FCurrent.Value;
+        value = {};
         if (data == "-") {
-            aKey->RemoveValue(name);
+            Emit(TRegFileItem::TKind::DeleteValue);
             return;
         }
         if (!data.empty() && data.front() == '"') {
             std::size_t end = 0;
-            std::string text = ReadQuoted(data, end, "text");
+            value.Text = ReadQuoted(data, end, "text");
             if (end != data.size())
                 Fail("text after the closing quote");
-            aKey->SetValue(name, host::TRegValue::String(std::move(text)), REG_SZ);
-            return;
-        }
-        if (StartsWithText(data, "dword:")) {
-            std::uint32_t number = 0;
-            if (!ParseHexNumber(data.substr(6), number))
+            FCurrent.RawType = REG_SZ;
+        } else if (StartsWithText(data, "dword:")) {
+            if (!ParseHexNumber(data.substr(6), value.Integer))
                 Fail("expected up to eight hex digits after 'dword:'");
-            aKey->SetValue(name, {host::TRegDataType::rdInteger, {}, number, {}}, REG_DWORD);
-            return;
-        }
-        if (StartsWithText(data, "hex:")) {
-            SetRaw(*aKey, name, REG_BINARY, ReadHexBytes(data.substr(4)));
-            return;
-        }
-        if (StartsWithText(data, "hex(")) {
+            value.Type = host::TRegDataType::rdInteger;
+            FCurrent.RawType = REG_DWORD;
+        } else if (StartsWithText(data, "hex:")) {
+            value = RawValue(REG_BINARY, ReadHexBytes(data.substr(4)), FCodePage);
+            FCurrent.RawType = REG_BINARY;
+        } else if (StartsWithText(data, "hex(")) {
             const std::size_t close = data.find("):");
             std::uint32_t type = 0;
             if (close == std::string_view::npos || !ParseHexNumber(data.substr(4, close - 4), type))
                 Fail("expected 'hex(N):' with a hex type number");
-            SetRaw(*aKey, name, type, ReadHexBytes(data.substr(close + 2)));
-            return;
+            value = RawValue(type, ReadHexBytes(data.substr(close + 2)), FCodePage);
+            FCurrent.RawType = type;
+        } else {
+            Fail("unknown kind of value");
         }
-        Fail("unknown kind of value");
+        const std::size_t last = FIndex;
+        FIndex = first; // the item is reported at its first line
+        Emit(TRegFileItem::TKind::Value);
+        FIndex = last;
     }
 
-    // Comma-separated hex bytes; a final '\' continues them on the next line. Leaves FIndex at
-    // the last line read.
+    // Comma-separated hex bytes; a final '\' continues them on the next line, which must hold
+    // more of them. Leaves FIndex at the last line read.
     std::vector<std::uint8_t> ReadHexBytes(std::string_view aText)
     {
         std::vector<std::uint8_t> bytes;
         std::string_view rest = rtl::TrimBlanks(aText);
+        bool continued = false;
         while (true) {
             const bool continues = !rest.empty() && rest.back() == '\\';
             if (continues)
                 rest.remove_suffix(1);
+            if (continued && rtl::TrimBlanks(rest).empty())
+                Fail("expected hex bytes after the '\\' of the line before");
+            bool openComma = false; // the last item was followed by a comma
             while (!rest.empty()) {
                 const std::size_t comma = rest.find(',');
                 const std::string_view item = rtl::TrimBlanks(rest.substr(0, comma));
@@ -235,61 +319,87 @@ private:
                 if (item.empty() && comma == std::string_view::npos)
                     break; // a comma before the line's end or its '\'
                 if (item.size() > 2 || !ParseHexNumber(item, byte))
-                    Fail("expected a hex byte, found '" + std::string(item) + "'");
+                    Fail("expected a hex byte, found '" + Excerpt(item) + "'");
                 bytes.push_back(static_cast<std::uint8_t>(byte));
-                if (comma == std::string_view::npos)
+                openComma = comma != std::string_view::npos;
+                if (!openComma)
                     break;
                 rest.remove_prefix(comma + 1);
             }
-            if (!continues)
+            if (!continues) {
+                if (openComma)
+                    Fail("hex bytes end with ',': the line is cut short");
                 return bytes;
-            if (++FIndex >= FLines.size())
-                Fail(FLines.size(), "hex bytes continue past the end of the file");
-            rest = rtl::TrimBlanks(FLines[FIndex]);
-        }
-    }
-
-    // Strings are stored as UTF-16LE with a terminating zero; bytes that are not valid UTF-16
-    // keep their type number as a value of unknown kind, so nothing is lost on the next save.
-    static void SetRaw(TRegKeyNode& aKey, const std::string& aName, unsigned aType, std::vector<std::uint8_t> aBytes)
-    {
-        host::TRegValue value;
-        if (aType == REG_SZ || aType == REG_EXPAND_SZ) {
-            const std::string_view raw(reinterpret_cast<const char*>(aBytes.data()), aBytes.size());
-            TUtf16Decoded decoded = Utf16LeToUtf8(raw);
-            if (decoded.Valid()) {
-                if (!decoded.Text.empty() && decoded.Text.back() == '\0')
-                    decoded.Text.pop_back();
-                value.Type = aType == REG_SZ ? host::TRegDataType::rdString : host::TRegDataType::rdExpandString;
-                value.Text = std::move(decoded.Text);
-                aKey.SetValue(aName, value, aType);
-                return;
             }
-        } else if (aType == REG_BINARY) {
-            value.Type = host::TRegDataType::rdBinary;
-            value.Binary = std::move(aBytes);
-            aKey.SetValue(aName, value, aType);
-            return;
-        } else if (aType == REG_DWORD && aBytes.size() == 4) {
-            value.Type = host::TRegDataType::rdInteger;
-            value.Integer = static_cast<std::uint32_t>(aBytes[0]) | (static_cast<std::uint32_t>(aBytes[1]) << 8) |
-                            (static_cast<std::uint32_t>(aBytes[2]) << 16) |
-                            (static_cast<std::uint32_t>(aBytes[3]) << 24);
-            aKey.SetValue(aName, value, aType);
-            return;
+            if (++FIndex >= FLines.size())
+                Fail(FLines.size(), "expected hex bytes after the '\\' of the line before");
+            rest = rtl::TrimBlanks(FLines[FIndex]);
+            continued = true;
         }
-        value.Type = host::TRegDataType::rdUnknown;
-        value.Text.clear();
-        value.Binary = std::move(aBytes);
-        aKey.SetValue(aName, value, aType);
     }
 };
 
 } // namespace
 
+host::ERegistryException RegFileError(std::string_view aFileName, std::size_t aLine, const std::string& aWhat)
+{
+    return host::ERegistryException(std::string(aFileName) + "(" + std::to_string(aLine) + "): " + aWhat);
+}
+
+std::string Excerpt(std::string_view aText)
+{
+    std::string_view piece = aText;
+    if (piece.size() > ExcerptLength) {
+        std::size_t cut = ExcerptLength;
+        while (cut > 0 && IsContinuationByte(piece[cut]))
+            --cut;
+        piece = piece.substr(0, cut);
+    }
+    std::string out;
+    for (char c : piece)
+        out += static_cast<unsigned char>(c) < 0x20 ? '?' : c; // no line breaks or controls in a message
+    if (piece.size() < aText.size())
+        out += "...";
+    return out;
+}
+
+void ParseRegFile(std::string_view aBytes, std::string_view aFileName, std::string_view aRootName,
+                  const TRegFileOptions& aOptions, const std::function<void(const TRegFileItem&)>& aItem)
+{
+    TParser(aFileName, aRootName, aOptions, aItem).Parse(aBytes);
+}
+
 std::unique_ptr<TRegKeyNode> ReadRegFile(std::string_view aBytes, std::string_view aFileName, std::string_view aRootName)
 {
-    return TReader(aFileName, aRootName).Read(aBytes);
+    auto root = std::make_unique<TRegKeyNode>(std::string(aRootName));
+    TRegKeyNode* key = nullptr;
+    ParseRegFile(aBytes, aFileName, aRootName, {}, [&](const TRegFileItem& aItem) {
+        switch (aItem.Kind) {
+        case TRegFileItem::TKind::Key:
+            key = root.get();
+            for (const std::string& part : aItem.Path)
+                key = &key->FindOrAddKey(part);
+            break;
+        case TRegFileItem::TKind::DeleteKey: {
+            key = nullptr;
+            if (aItem.Path.empty())
+                break; // the root itself stays
+            TRegKeyNode* parent = root.get();
+            for (std::size_t i = 0; parent && i + 1 < aItem.Path.size(); ++i)
+                parent = parent->FindKey(aItem.Path[i]);
+            if (parent)
+                parent->RemoveKey(aItem.Path.back());
+            break;
+        }
+        case TRegFileItem::TKind::Value:
+            key->SetValue(aItem.Name, aItem.Value, aItem.RawType);
+            break;
+        case TRegFileItem::TKind::DeleteValue:
+            key->RemoveValue(aItem.Name);
+            break;
+        }
+    });
+    return root;
 }
 
 } // namespace posix

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 namespace posix {
 
@@ -82,16 +83,14 @@ void WriteValue(std::string& aOut, const TRegValueEntry& aEntry)
     AppendHex(aOut, name + "=hex(" + type + "):", AsBytes(value.Binary));
 }
 
-void WriteKey(std::string& aOut, const TRegKeyNode& aKey, const std::string& aPath, bool aSection)
+void WriteSection(std::string& aOut, const TRegKeyNode& aKey, const std::string& aPath)
 {
-    if (aSection) {
-        aOut += "[" + aPath + "]\n";
-        for (const TRegValueEntry& entry : aKey.Values())
-            WriteValue(aOut, entry);
-        aOut += '\n';
-    }
-    for (const auto& sub : aKey.Keys())
-        WriteKey(aOut, *sub, aPath + "\\" + sub->Name(), true);
+    aOut += '[';
+    aOut += aPath;
+    aOut += "]\n";
+    for (const TRegValueEntry& entry : aKey.Values())
+        WriteValue(aOut, entry);
+    aOut += '\n';
 }
 
 } // namespace
@@ -100,7 +99,30 @@ std::string WriteRegFile(const TRegKeyNode& aRoot)
 {
     std::string out(RegFileHeader);
     out += "\n\n";
-    WriteKey(out, aRoot, aRoot.Name(), !aRoot.Values().empty());
+    std::string path = aRoot.Name();
+    if (!aRoot.Values().empty())
+        WriteSection(out, aRoot, path);
+    // The keys still to visit below each key on the way down, and the length of its path.
+    struct TLevel {
+        TRegKeyNode::TKeys::const_iterator Next;
+        TRegKeyNode::TKeys::const_iterator End;
+        std::size_t PathLength;
+    };
+    std::vector<TLevel> levels{{aRoot.Keys().begin(), aRoot.Keys().end(), path.size()}};
+    while (!levels.empty()) {
+        TLevel& level = levels.back();
+        if (level.Next == level.End) {
+            levels.pop_back();
+            continue;
+        }
+        const TRegKeyNode& key = **level.Next++;
+        path.resize(level.PathLength);
+        path += '\\';
+        path += key.Name();
+        if (!key.Values().empty() || key.Keys().empty())
+            WriteSection(out, key, path);
+        levels.push_back({key.Keys().begin(), key.Keys().end(), path.size()}); // level is not used after this
+    }
     return out;
 }
 

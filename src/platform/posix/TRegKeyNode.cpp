@@ -2,32 +2,54 @@
 
 #include "rtl/Text.h"
 
-#include <algorithm>
-
 namespace posix {
+
+TRegKeyNode::~TRegKeyNode()
+{
+    // Each key taken from the list gives up its own sub-keys before it goes, so no destructor
+    // below this one has a sub-key left to free.
+    std::vector<std::unique_ptr<TRegKeyNode>> pending;
+    auto takeKeys = [&](TRegKeyNode& aKey) {
+        for (std::unique_ptr<TRegKeyNode>& sub : aKey.FKeys)
+            pending.push_back(std::move(sub));
+        aKey.FKeyIndex.clear();
+        aKey.FKeys.clear();
+    };
+    takeKeys(*this);
+    while (!pending.empty()) {
+        std::unique_ptr<TRegKeyNode> key = std::move(pending.back());
+        pending.pop_back();
+        takeKeys(*key);
+    }
+}
 
 TRegKeyNode* TRegKeyNode::FindKey(std::string_view aName) const
 {
-    for (const auto& key : FKeys)
-        if (rtl::AnsiSameText(key->Name(), aName))
-            return key.get();
-    return nullptr;
+    const auto found = FKeyIndex.find(rtl::FoldedKey(aName));
+    return found == FKeyIndex.end() ? nullptr : found->second->get();
 }
 
 TRegKeyNode& TRegKeyNode::FindOrAddKey(std::string_view aName)
 {
-    if (TRegKeyNode* key = FindKey(aName))
-        return *key;
-    return *FKeys.emplace_back(std::make_unique<TRegKeyNode>(std::string(aName)));
+    auto [slot, added] = FKeyIndex.try_emplace(rtl::FoldedKey(aName));
+    if (added) {
+        try {
+            slot->second = FKeys.insert(FKeys.end(), std::make_unique<TRegKeyNode>(std::string(aName)));
+        } catch (...) {
+            FKeyIndex.erase(slot);
+            throw;
+        }
+    }
+    return **slot->second;
 }
 
 bool TRegKeyNode::RemoveKey(std::string_view aName)
 {
-    const auto found = std::find_if(FKeys.begin(), FKeys.end(),
-                                    [&](const auto& aKey) { return rtl::AnsiSameText(aKey->Name(), aName); });
-    if (found == FKeys.end())
+    const auto found = FKeyIndex.find(rtl::FoldedKey(aName));
+    if (found == FKeyIndex.end())
         return false;
-    FKeys.erase(found);
+    FKeys.erase(found->second);
+    FKeyIndex.erase(found);
     return true;
 }
 
@@ -44,32 +66,40 @@ TRegKeyNode* TRegKeyNode::FindPath(const std::vector<std::string>& aPath)
 
 const TRegValueEntry* TRegKeyNode::FindValue(std::string_view aName) const
 {
-    for (const TRegValueEntry& entry : FValues)
-        if (rtl::AnsiSameText(entry.Name, aName))
-            return &entry;
-    return nullptr;
+    const auto found = FValueIndex.find(rtl::FoldedKey(aName));
+    return found == FValueIndex.end() ? nullptr : &*found->second;
 }
 
 void TRegKeyNode::SetValue(std::string_view aName, const host::TRegValue& aValue, unsigned aRawType)
 {
-    for (TRegValueEntry& entry : FValues) {
-        if (rtl::AnsiSameText(entry.Name, aName)) {
-            entry.Value = aValue;
-            entry.RawType = aRawType;
-            return;
+    auto [slot, added] = FValueIndex.try_emplace(rtl::FoldedKey(aName));
+    if (added) {
+        try {
+            slot->second = FValues.insert(FValues.end(), {std::string(aName), aValue, aRawType});
+        } catch (...) {
+            FValueIndex.erase(slot);
+            throw;
         }
+        return;
     }
-    FValues.push_back({std::string(aName), aValue, aRawType});
+    slot->second->Value = aValue;
+    slot->second->RawType = aRawType;
 }
 
 bool TRegKeyNode::RemoveValue(std::string_view aName)
 {
-    const auto found = std::find_if(FValues.begin(), FValues.end(),
-                                    [&](const TRegValueEntry& aEntry) { return rtl::AnsiSameText(aEntry.Name, aName); });
-    if (found == FValues.end())
+    const auto found = FValueIndex.find(rtl::FoldedKey(aName));
+    if (found == FValueIndex.end())
         return false;
-    FValues.erase(found);
+    FValues.erase(found->second);
+    FValueIndex.erase(found);
     return true;
+}
+
+void TRegKeyNode::ClearValues()
+{
+    FValueIndex.clear();
+    FValues.clear();
 }
 
 } // namespace posix

@@ -1,12 +1,17 @@
 #pragma once
 // One key of a hive held in memory: its values in the order they were first written and its
 // sub-keys in the order they were created. Names compare without regard to case (Unicode
-// folding); a name keeps the spelling it was first written with.
+// folding); a name keeps the spelling it was first written with. Values and sub-keys are found
+// through an index of their folded names, so that a key with many of them is read, changed and
+// written in time proportional to their number. Freeing a key frees its sub-keys level by level,
+// whatever its depth, without a nested call per level.
 #include "host/IRegistry.h"
 
+#include <list>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace posix {
@@ -21,11 +26,17 @@ struct TRegValueEntry {
 
 class TRegKeyNode {
 public:
+    using TValues = std::list<TRegValueEntry>;
+    using TKeys = std::list<std::unique_ptr<TRegKeyNode>>;
+
     explicit TRegKeyNode(std::string aName) : FName(std::move(aName)) {}
+    ~TRegKeyNode();
+    TRegKeyNode(const TRegKeyNode&) = delete;
+    TRegKeyNode& operator=(const TRegKeyNode&) = delete;
 
     const std::string& Name() const { return FName; }
-    const std::vector<TRegValueEntry>& Values() const { return FValues; }
-    const std::vector<std::unique_ptr<TRegKeyNode>>& Keys() const { return FKeys; }
+    const TValues& Values() const { return FValues; }
+    const TKeys& Keys() const { return FKeys; }
 
     TRegKeyNode* FindKey(std::string_view aName) const;
     TRegKeyNode& FindOrAddKey(std::string_view aName);
@@ -38,11 +49,14 @@ public:
     // Replaces the data of an existing value in its place, or appends a new value.
     void SetValue(std::string_view aName, const host::TRegValue& aValue, unsigned aRawType);
     bool RemoveValue(std::string_view aName);
+    void ClearValues();
 
 private:
     std::string FName;
-    std::vector<TRegValueEntry> FValues;
-    std::vector<std::unique_ptr<TRegKeyNode>> FKeys;
+    TValues FValues;
+    std::unordered_map<std::string, TValues::iterator> FValueIndex; // by folded name
+    TKeys FKeys;
+    std::unordered_map<std::string, TKeys::iterator> FKeyIndex; // by folded name
 };
 
 } // namespace posix

@@ -3,6 +3,7 @@
 #include "platform/posix/RegFileReader.h"
 #include "platform/posix/RegFileWriter.h"
 #include "platform/posix/TRegKeyNode.h"
+#include "platform/posix/Utf16.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -79,11 +80,37 @@ std::vector<std::string> SplitKey(std::string_view aKey)
     return parts;
 }
 
-// Names with a line break could not be written on their line of the hive file.
-void CheckName(std::string_view aName, const char* aWhat)
+// What a hive file could not hold, or what reading it back would refuse, is refused before
+// anything is written.
+void CheckText(std::string_view aText, const char* aWhat)
+{
+    if (FindInvalidUtf8(aText) != std::string_view::npos || aText.find('\0') != std::string_view::npos)
+        throw ERegistryException(std::string(aWhat) + " must be valid UTF-8 without NUL characters");
+}
+
+void CheckName(std::string_view aName, const char* aWhat, std::size_t aMaxLength)
 {
     if (aName.find_first_of("\r\n") != std::string_view::npos)
         throw ERegistryException(std::string(aWhat) + " names cannot hold line breaks");
+    CheckText(aName, (std::string(aWhat) + " names").c_str());
+    if (Utf16Length(aName) > aMaxLength)
+        throw ERegistryException(std::string(aWhat) + " names cannot be longer than " + std::to_string(aMaxLength) +
+                                 " characters");
+}
+
+void CheckKeyPath(const std::vector<std::string>& aPath)
+{
+    if (aPath.size() > MaxKeyDepth)
+        throw ERegistryException("Keys cannot be more than " + std::to_string(MaxKeyDepth) + " levels deep");
+    for (const std::string& part : aPath)
+        CheckName(part, "Key", MaxKeyNameLength);
+}
+
+void CheckValue(std::string_view aName, const host::TRegValue& aValue)
+{
+    CheckName(aName, "Value", MaxValueNameLength);
+    if (aValue.Type == host::TRegDataType::rdString || aValue.Type == host::TRegDataType::rdExpandString)
+        CheckText(aValue.Text, "Texts");
 }
 
 long long NowNs()
@@ -181,6 +208,7 @@ bool TRegistryHives::Modify(TRegRootKey aRoot, const std::function<bool(TRegKeyN
             throw ERegistryException(hive.Error);
         if (!aChange(*hive.Tree))
             return false;
+        RemoveStaleTempsBeside(hive.Path);
         ReplaceFileAtomically(hive.Path, WriteRegFile(*hive.Tree));
         hive.Loaded = false; // the saved file is read back on the next use
         return true;
@@ -197,8 +225,8 @@ bool TRegistryHives::KeyExists(TRegRootKey aRoot, std::string_view aKey)
 
 bool TRegistryHives::CreateKey(TRegRootKey aRoot, std::string_view aKey)
 {
-    CheckName(aKey, "Key");
     const std::vector<std::string> path = SplitKey(aKey);
+    CheckKeyPath(path);
     if (Current(aRoot).FindPath(path))
         return true;
     Modify(aRoot, [&](TRegKeyNode& aTree) {
@@ -260,7 +288,7 @@ std::optional<host::TRegValue> TRegistryHives::ReadValue(TRegRootKey aRoot, std:
 void TRegistryHives::WriteValue(TRegRootKey aRoot, std::string_view aKey, std::string_view aName,
                                 const host::TRegValue& aValue)
 {
-    CheckName(aName, "Value");
+    CheckValue(aName, aValue);
     const std::vector<std::string> path = SplitKey(aKey);
     Modify(aRoot, [&](TRegKeyNode& aTree) {
         TRegKeyNode* key = aTree.FindPath(path);
@@ -290,17 +318,16 @@ bool TRegistryHives::DeleteValue(TRegRootKey aRoot, std::string_view aKey, std::
 void TRegistryHives::ReplaceValues(TRegRootKey aRoot, std::string_view aKey,
                                    const std::vector<std::pair<std::string, host::TRegValue>>& aValues)
 {
-    CheckName(aKey, "Key");
-    for (const auto& value : aValues)
-        CheckName(value.first, "Value");
     const std::vector<std::string> path = SplitKey(aKey);
+    CheckKeyPath(path);
+    for (const auto& [name, value] : aValues)
+        CheckValue(name, value);
     // One change of the tree, saved once: the file holds the old values or the new ones.
     Modify(aRoot, [&](TRegKeyNode& aTree) {
         TRegKeyNode* key = &aTree;
         for (const std::string& part : path)
             key = &key->FindOrAddKey(part);
-        while (!key->Values().empty())
-            key->RemoveValue(key->Values().front().Name);
+        key->ClearValues();
         for (const auto& [name, value] : aValues)
             key->SetValue(name, value, 0);
         return true;

@@ -8,8 +8,14 @@
 // A missing file is an empty root; the first write creates it and its folder. Every write is
 // a read-modify-write under an exclusive lock on "<hive>.lock" and ends in an atomic replace,
 // so writers in several processes never lose each other's changes and a reader never sees half
-// a save. A hive that cannot be parsed is reported (file and line) on every use and is never
+// a save; a save also removes the temporary files that killed saves left beside the hive. A
+// hive that cannot be parsed is reported (file and line) on every use and is never
 // overwritten. A hive is read again only when its file changed.
+//
+// Writes keep to what the file can hold and the reader takes back (see RegFileReader.h): names
+// and texts are valid UTF-8 without NUL characters, names hold no line breaks, keys are at most
+// 512 levels deep with names of at most 255 characters, value names at most 16,383. Anything
+// else is refused with an ERegistryException before the file is touched.
 #include "host/IRegistry.h"
 #include "platform/posix/FileUtil.h"
 

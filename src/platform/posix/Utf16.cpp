@@ -14,6 +14,8 @@ void AppendUnit(std::string& aOut, std::uint32_t aUnit)
     aOut += static_cast<char>(aUnit >> 8);
 }
 
+constexpr char32_t Replacement = 0xFFFD;
+
 // Reads one code point of UTF-8 at aPos, moving past it; an invalid sequence yields U+FFFD and
 // moves one byte.
 char32_t DecodeUtf8(std::string_view aText, std::size_t& aPos)
@@ -34,25 +36,50 @@ char32_t DecodeUtf8(std::string_view aText, std::size_t& aPos)
     }
     if (length == 0 || aText.size() - aPos < length) {
         ++aPos;
-        return 0xFFFD;
+        return Replacement;
     }
     for (std::size_t i = 1; i < length; ++i) {
         const auto b = static_cast<unsigned char>(aText[aPos + i]);
         if ((b & 0xC0) != 0x80) {
             ++aPos;
-            return 0xFFFD;
+            return Replacement;
         }
         code = (code << 6) | (b & 0x3F);
     }
     if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
         ++aPos;
-        return 0xFFFD;
+        return Replacement;
     }
     aPos += length;
     return code;
 }
 
 } // namespace
+
+std::size_t FindInvalidUtf8(std::string_view aText)
+{
+    std::size_t pos = 0;
+    while (pos < aText.size()) {
+        const std::size_t start = pos;
+        // U+FFFD itself is three bytes; a one-byte step means the decoder replaced a stray byte.
+        if (DecodeUtf8(aText, pos) == Replacement && pos - start == 1)
+            return start;
+    }
+    return TUtf16Decoded::npos;
+}
+
+std::size_t Utf16Length(std::string_view aText)
+{
+    std::size_t units = 0;
+    for (char c : aText) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte & 0xC0) != 0x80)
+            ++units; // every code point starts with a byte that is not a continuation
+        if (byte >= 0xF0)
+            ++units; // a four-byte form takes a surrogate pair
+    }
+    return units;
+}
 
 TUtf16Decoded Utf16LeToUtf8(std::string_view aBytes)
 {

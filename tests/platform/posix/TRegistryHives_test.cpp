@@ -6,9 +6,13 @@
 
 #include <chrono>
 #include <cstdint>
-#include <functional>
+#include <csignal>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <random>
+#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -74,6 +78,66 @@ std::string Utf16Le(std::u16string_view aText)
     return bytes;
 }
 
+// The filters saved in round aRound: their number, the names and the data change from round to
+// round, and "Round" tells which round a key holds.
+std::vector<std::pair<std::string, TRegValue>> RoundValues(int aRound)
+{
+    std::vector<std::pair<std::string, TRegValue>> values{{"Round", Str(std::to_string(aRound))}};
+    for (int i = 0; i < 1 + aRound % 6; ++i)
+        values.emplace_back("Filter " + std::to_string((aRound + i) % 8), Str("*.r" + std::to_string(aRound) + "-" + std::to_string(i)));
+    return values;
+}
+
+// The round whose values aKey holds exactly, in order; none for any other content.
+std::optional<int> HeldRound(host::IRegistry& aRegistry, const std::string& aKey)
+{
+    const std::optional<TRegValue> round = aRegistry.ReadValue(HKCU, aKey, "Round");
+    if (!round)
+        return std::nullopt;
+    const int number = std::atoi(round->Text.c_str());
+    std::vector<std::string> names;
+    for (const auto& [name, value] : RoundValues(number)) {
+        if (Describe(aRegistry.ReadValue(HKCU, aKey, name)) != Describe(value))
+            return std::nullopt;
+        names.push_back(name);
+    }
+    if (aRegistry.GetValueNames(HKCU, aKey) != names)
+        return std::nullopt;
+    return number;
+}
+
+// Runs aBody in a child process, which exits with 0 when aBody answers true.
+pid_t StartChild(const std::function<bool()>& aBody)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        bool done = false;
+        try {
+            done = aBody();
+        } catch (...) {
+        }
+        ::_exit(done ? 0 : 1);
+    }
+    return child;
+}
+
+bool ChildSucceeded(pid_t aChild)
+{
+    int status = -1;
+    return aChild > 0 && ::waitpid(aChild, &status, 0) == aChild && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The temporary files of saves beside aFile.
+std::vector<std::string> TempFilesBeside(const std::string& aFile)
+{
+    const std::string prefix = "." + std::filesystem::path(aFile).filename().string() + ".tmp";
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(aFile).parent_path()))
+        if (entry.path().filename().string().rfind(prefix, 0) == 0)
+            names.push_back(entry.path().filename().string());
+    return names;
+}
+
 class TRegistryHivesTest : public ::testing::Test {
 protected:
     posix_test::TTempFolder FFolder;
@@ -125,7 +189,8 @@ TEST_F(TRegistryHivesTest, RoundTripsEveryKindOfValue)
     }
 }
 
-// The file is the editor's text format exactly: parents first, every key its own section.
+// The file is the editor's text format exactly: parents first, a section for every key that
+// holds values or has no sub-keys (the sections below a key without values create it again).
 TEST_F(TRegistryHivesTest, WritesTheEditorsTextFormat)
 {
     auto registry = Open();
@@ -136,8 +201,6 @@ TEST_F(TRegistryHivesTest, WritesTheEditorsTextFormat)
     registry->WriteValue(HKCU, "Software\\K", "e", Expand("A"));
     registry->WriteValue(HKCU, "Software\\K", "", Str("d"));
     EXPECT_EQ(ReadText(FUserFile), "Windows Registry Editor Version 5.00\n"
-                                   "\n"
-                                   "[HKEY_CURRENT_USER\\Software]\n"
                                    "\n"
                                    "[HKEY_CURRENT_USER\\Software\\K]\n"
                                    "\"a\"=\"x \\\"y\\\" \\\\z\"\n"
@@ -266,41 +329,238 @@ TEST_F(TRegistryHivesTest, BrokenHiveIsReportedAndNeverOverwritten)
     EXPECT_TRUE(registry->KeyExists(HKCU, FiltersKey));
 }
 
-// Processes that write different values at the same time all land: each write reads, changes
-// and saves the hive under the lock.
+// Every kind of damaged hive is refused with its file and line and a short message, the file
+// left byte for byte as it was by the failed load and by a write tried after it.
+TEST_F(TRegistryHivesTest, BadHiveFilesAreRefusedAndKept)
+{
+    const std::string header = "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\K]\n\"kept\"=\"1\"\n";
+    auto deepKey = [](std::size_t aLevels) {
+        std::string line = "[HKEY_CURRENT_USER";
+        for (std::size_t i = 0; i < aLevels; ++i)
+            line += "\\k";
+        return line + "]\n";
+    };
+    struct TRow {
+        const char* Name;
+        std::string Text;
+        int Line;
+        const char* Reason;
+    };
+    const TRow Rows[] = {
+        {"truncated inside a line", header + "\"n\"=dword:0000", 5, "the file is cut short"},
+        {"truncated after a continuation", header + "\"b\"=hex:01,02,\\\n\n", 6, "expected hex bytes after the '\\'"},
+        {"truncated after a comma", header + "\"b\"=hex:01,02,\n", 5, "hex bytes end with ','"},
+        {"wrong header", "Windows Registry Editor Version 4.00\n\n[HKEY_CURRENT_USER\\K]\n", 1, "expected 'Windows"},
+        {"unterminated quote", header + "\"open\"=\"text\n", 5, "unterminated text"},
+        {"invalid UTF-8 C3 28 in a name", header + "\"\xC3\x28\"=\"1\"\n", 5, "not valid UTF-8"},
+        {"invalid UTF-8 FF in data", header + "\"a\"=\"\xFF\"\n", 5, "not valid UTF-8"},
+        {"overlong form in a key", header + "[HKEY_CURRENT_USER\\\xC0\xAF]\n", 5, "not valid UTF-8"},
+        {"surrogate in data", header + "\"a\"=\"\xED\xA0\x80\"\n", 5, "not valid UTF-8"},
+        {"UTF-16 cut in a unit", std::string("\xFF\xFE" "W\0\n\0x", 7), 2, "not valid UTF-16"},
+        {"NUL in a name", header + std::string("\"a\0b\"=\"1\"\n", 10), 5, "a NUL character"},
+        {"NUL in data", header + "\n" + std::string("\"a\"=\"\0\"\n", 8), 6, "a NUL character"},
+        {"a 10 MB line", header + "\"big\"=hex:" + std::string(10'000'000, '7') + "\n", 5, "expected a hex byte, found '777"},
+        {"keys 513 levels deep", header + deepKey(513), 5, "key deeper than 512 levels"},
+        {"keys 300,000 levels deep", header + deepKey(300'000), 5, "key deeper than 512 levels"},
+        {"a key name of 256 characters", header + "[HKEY_CURRENT_USER\\" + std::string(256, 'k') + "]\n", 5,
+         "key name longer than 255 characters"},
+        {"a value name of 16,384 characters", header + "\"" + std::string(16384, 'v') + "\"=\"1\"\n", 5,
+         "value name longer than 16383 characters"},
+    };
+    for (const TRow& row : Rows) {
+        SCOPED_TRACE(row.Name);
+        std::filesystem::create_directories(std::filesystem::path(FUserFile).parent_path());
+        WriteText(FUserFile, row.Text);
+        auto registry = Open();
+        const std::string message = ErrorOf([&] { registry->ReadValue(HKCU, "K", "kept"); });
+        EXPECT_EQ(message.rfind(FUserFile + "(" + std::to_string(row.Line) + "): ", 0), 0u) << message;
+        EXPECT_NE(message.find(row.Reason), std::string::npos) << message;
+        EXPECT_LE(message.size(), FUserFile.size() + 100) << message;
+        EXPECT_EQ(ErrorOf([&] { registry->ReplaceValues(HKCU, "K", {{"kept", Str("2")}}); }), message);
+        EXPECT_EQ(ReadText(FUserFile), row.Text);
+        EXPECT_EQ(TempFilesBeside(FUserFile), std::vector<std::string>{});
+    }
+}
+
+// A hive at the registry's limits (512 levels of keys with names of 255 characters, a value name
+// of 16,383) loads, and a save stays about as large as the file read: a section is written only
+// for a key with values or without sub-keys, so no long path is repeated for each level.
+TEST_F(TRegistryHivesTest, HiveAtTheLimitsLoadsAndSavesWithoutGrowing)
+{
+    std::string deepest;
+    for (int level = 0; level < 512; ++level)
+        deepest += "\\" + std::string(254, level % 2 ? 'k' : 'K') + "\xC3\xA4"; // ä is one character
+    const std::string root = "[HKEY_CURRENT_USER";
+    const std::string text = "Windows Registry Editor Version 5.00\n\n" + root + deepest + "]\n\"" +
+                             std::string(16383, 'v') + "\"=\"deep\"\n\n" + root + deepest.substr(0, 257 * 300) +
+                             "\\Beside]\n\n";
+    std::filesystem::create_directories(std::filesystem::path(FUserFile).parent_path());
+    WriteText(FUserFile, text);
+    const std::string key = deepest.substr(1);
+
+    auto registry = Open();
+    EXPECT_EQ(registry->ReadValue(HKCU, key, std::string(16383, 'V'))->Text, "deep");
+    registry->WriteValue(HKCU, key, "added", Str("1"));
+    const std::string saved = ReadText(FUserFile);
+    EXPECT_LE(saved.size(), text.size() + 20);
+    auto reader = Open();
+    EXPECT_EQ(reader->GetValueNames(HKCU, key), (std::vector<std::string>{std::string(16383, 'v'), "added"}));
+    EXPECT_TRUE(reader->KeyExists(HKCU, deepest.substr(1, 257 * 300 - 1) + "\\beside"));
+    EXPECT_THROW(registry->CreateKey(HKCU, key + "\\one more"), host::ERegistryException);
+    EXPECT_EQ(ReadText(FUserFile), saved);
+}
+
+// Processes that save at the same time never lose each other's work, and the file always
+// loads: each save reads, changes and writes the hive under the lock. Each writer reads its own
+// work back from the file after every save.
 TEST_F(TRegistryHivesTest, ConcurrentWritersInSeveralProcessesAllLand)
 {
-    Open()->CreateKey(HKCU, FiltersKey);
-    constexpr int Writers = 4;
-    constexpr int ValuesEach = 25;
-    std::vector<pid_t> children;
-    for (int writer = 0; writer < Writers; ++writer) {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            int status = 0;
-            try {
+    struct TRow {
+        const char* Name;
+        int Writers;
+        int Rounds;
+        std::function<void(host::IRegistry&, int aWriter, int aRound)> Save;
+        // Whether the registry holds all that aWriter saved up to aRound.
+        std::function<bool(host::IRegistry&, int aWriter, int aRound)> Holds;
+    };
+    auto valueName = [](int aWriter, int aRound) { return "w" + std::to_string(aWriter) + "-" + std::to_string(aRound); };
+    auto ownKey = [](int aWriter) { return std::string(FiltersKey) + "\\Writer" + std::to_string(aWriter); };
+    const TRow Rows[] = {
+        {"WriteValue, a value each round", 4, 25,
+         [&](host::IRegistry& r, int w, int i) { r.WriteValue(HKCU, FiltersKey, valueName(w, i), Str(std::to_string(i))); },
+         [&](host::IRegistry& r, int w, int i) {
+             for (int j = 0; j <= i; ++j)
+                 if (!r.ReadValue(HKCU, FiltersKey, valueName(w, j)))
+                     return false;
+             return true;
+         }},
+        {"ReplaceValues, each writer its own key", 2, 1000,
+         [&](host::IRegistry& r, int w, int i) { r.ReplaceValues(HKCU, ownKey(w), RoundValues(i)); },
+         [&](host::IRegistry& r, int w, int i) { return HeldRound(r, ownKey(w)) == i; }},
+    };
+    for (const TRow& row : Rows) {
+        SCOPED_TRACE(row.Name);
+        std::filesystem::remove(FUserFile);
+        Open()->CreateKey(HKCU, FiltersKey);
+        std::vector<pid_t> children;
+        for (int writer = 0; writer < row.Writers; ++writer) {
+            children.push_back(StartChild([&] {
                 auto registry = Open();
-                for (int i = 0; i < ValuesEach; ++i)
-                    registry->WriteValue(HKCU, FiltersKey, "w" + std::to_string(writer) + "-" + std::to_string(i),
-                                         Str(std::to_string(i)));
-            } catch (...) {
-                status = 1;
-            }
-            ::_exit(status);
+                for (int i = 0; i < row.Rounds; ++i) {
+                    row.Save(*registry, writer, i);
+                    if (!row.Holds(*Open(), writer, i))
+                        return false;
+                }
+                return true;
+            }));
         }
-        children.push_back(child);
+        for (pid_t child : children)
+            EXPECT_TRUE(ChildSucceeded(child));
+        auto registry = Open();
+        for (int writer = 0; writer < row.Writers; ++writer)
+            EXPECT_TRUE(row.Holds(*registry, writer, row.Rounds - 1)) << writer;
     }
-    for (pid_t child : children) {
-        int status = -1;
+}
+
+// A process killed with SIGKILL at a random moment while it saves one set of filters after
+// another leaves the file holding exactly the set of its last finished save or of the one it was
+// in, never a mix, a part or nothing, 1,000 times over; a later save removes the temporary files
+// that the killed saves left behind.
+TEST_F(TRegistryHivesTest, ReplaceValuesSurvivesSigkillAtAnyMoment)
+{
+    Open()->ReplaceValues(HKCU, FiltersKey, RoundValues(0));
+    std::mt19937 random(20240611);
+    int held = 0;
+    int killedWithin = 0; // kills that found the child between two finished saves of its own
+    for (int kill = 0; kill < 1000; ++kill) {
+        int pipe[2];
+        ASSERT_EQ(::pipe(pipe), 0);
+        const int first = held + 1;
+        const pid_t child = StartChild([&] {
+            ::close(pipe[0]);
+            auto registry = Open();
+            for (int round = first;; ++round) {
+                registry->ReplaceValues(HKCU, FiltersKey, RoundValues(round));
+                if (::write(pipe[1], &round, sizeof round) != sizeof round)
+                    return false;
+            }
+        });
+        ASSERT_GT(child, 0);
+        ::close(pipe[1]);
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 4000)(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        int finished = held; // the last round the child reported saved
+        for (int round = 0; ::read(pipe[0], &round, sizeof round) == sizeof round;)
+            finished = round;
+        ::close(pipe[0]);
+        std::optional<int> round;
+        ASSERT_NO_THROW(round = HeldRound(*Open(), FiltersKey)) << "kill " << kill << ": the file does not load";
+        ASSERT_TRUE(round == finished || round == finished + 1)
+            << "kill " << kill << ": the file holds " << (round ? std::to_string(*round) : "a mix") << " after round "
+            << finished;
+        killedWithin += finished > held ? 1 : 0;
+        held = *round;
     }
+    EXPECT_GT(killedWithin, 100); // the kills fell into the saves, not only before the first
+    Open()->WriteValue(HKCU, FiltersKey, "after", Str("1"));
+    EXPECT_EQ(TempFilesBeside(FUserFile), std::vector<std::string>{});
+}
+
+// A save removes the temporary files of saves whose process has gone, and leaves those of a
+// running process and files of other names alone.
+TEST_F(TRegistryHivesTest, SaveRemovesTemporaryFilesOfKilledSaves)
+{
+    Open()->CreateKey(HKCU, "K");
+    const pid_t gone = StartChild([] { return true; });
+    ASSERT_TRUE(ChildSucceeded(gone));
+    const std::string folder = std::filesystem::path(FUserFile).parent_path().string() + "/";
+    const std::string stale = ".HKEY_CURRENT_USER.reg.tmp" + std::to_string(gone) + "-12345";
+    const std::vector<std::string> kept = {".HKEY_CURRENT_USER.reg.tmp" + std::to_string(::getpid()) + "-1",
+                                           ".HKEY_CURRENT_USER.reg.tmpx-1", ".OTHER.reg.tmp" + std::to_string(gone) + "-1"};
+    for (const std::string& name : kept)
+        WriteText(folder + name, "x");
+    WriteText(folder + stale, "half a save");
+    Open()->WriteValue(HKCU, "K", "v", Str("1"));
+    EXPECT_FALSE(std::filesystem::exists(folder + stale));
+    for (const std::string& name : kept)
+        EXPECT_TRUE(std::filesystem::exists(folder + name)) << name;
+}
+
+// ReplaceValues leaves the key holding exactly the values given, in their order, a repeated name
+// once in its first place with its last data; it creates a missing key with its parents, keeps
+// sub-keys and touches no other key.
+TEST_F(TRegistryHivesTest, ReplaceValuesLeavesExactlyTheGivenValues)
+{
+    const std::string sub = std::string(FiltersKey) + "\\Sub";
+    const std::string beside = "Software\\KavrinDelphi2010\\Beside";
     auto registry = Open();
-    EXPECT_EQ(registry->GetValueNames(HKCU, FiltersKey).size(), static_cast<std::size_t>(Writers * ValuesEach));
-    for (int writer = 0; writer < Writers; ++writer)
-        for (int i = 0; i < ValuesEach; ++i)
-            EXPECT_TRUE(registry->ReadValue(HKCU, FiltersKey, "w" + std::to_string(writer) + "-" + std::to_string(i)));
+    registry->CreateKey(HKCU, sub);
+    registry->CreateKey(HKCU, beside);
+    registry->WriteValue(HKCU, sub, "inner", Str("kept"));
+    registry->WriteValue(HKCU, beside, "Pascal", Str("kept"));
+    for (const char* name : {"Old", "Pascal", "Web"})
+        registry->WriteValue(HKCU, FiltersKey, name, Str("old"));
+
+    registry->ReplaceValues(HKCU, FiltersKey,
+                            {{"Web", Str("*.html")}, {"Pascal", Str("*.pas")}, {"Count", Int(3)}, {"PASCAL", Str("*.dpr")}});
+    registry->ReplaceValues(HKCU, "Software\\New\\Deep", {{"a", Str("1")}});
+    registry->ReplaceValues(HKCU, beside + "\\Empty", {});
+
+    auto reader = Open();
+    for (posix::TRegistryHives* hives : {registry.get(), reader.get()}) {
+        EXPECT_EQ(hives->GetValueNames(HKCU, FiltersKey), (std::vector<std::string>{"Web", "Pascal", "Count"}));
+        EXPECT_EQ(hives->ReadValue(HKCU, FiltersKey, "pascal")->Text, "*.dpr");
+        EXPECT_EQ(hives->ReadValue(HKCU, FiltersKey, "Count")->Integer, 3u);
+        EXPECT_EQ(hives->GetKeyNames(HKCU, FiltersKey), std::vector<std::string>{"Sub"});
+        EXPECT_EQ(hives->ReadValue(HKCU, sub, "inner")->Text, "kept");
+        EXPECT_EQ(hives->ReadValue(HKCU, beside, "Pascal")->Text, "kept");
+        EXPECT_EQ(hives->ReadValue(HKCU, "Software\\New\\Deep", "a")->Text, "1");
+        EXPECT_TRUE(hives->KeyExists(HKCU, beside + "\\Empty"));
+        EXPECT_TRUE(hives->GetValueNames(HKCU, beside + "\\Empty").empty());
+    }
 }
 
 // Deleting a key removes everything under it and nothing beside it; the root stays.
@@ -344,16 +604,46 @@ TEST_F(TRegistryHivesTest, MissingHiveIsAnEmptyRoot)
     EXPECT_EQ(Open()->ReadValue(HKCU, FiltersKey, "x")->Text, "1");
 }
 
-// Names holding a line break could not be stored on their line of the file; they are refused
-// and nothing is written.
-TEST_F(TRegistryHivesTest, RefusesNamesWithLineBreaks)
+// What the file could not hold or the reader would refuse to read back is refused before
+// anything is written: line breaks in names, text that is not UTF-8 or holds NUL, and more than
+// the registry's limits (512 levels, key names of 255 characters, value names of 16,383).
+TEST_F(TRegistryHivesTest, RefusesWhatTheFileCouldNotHold)
 {
+    const std::string tooDeep = [] {
+        std::string key = "K";
+        for (int i = 0; i < 512; ++i)
+            key += "\\k";
+        return key;
+    }();
+    struct TRow {
+        const char* Name;
+        std::function<void(posix::TRegistryHives&)> Write;
+    };
+    const TRow Rows[] = {
+        {"line break in a value name", [](auto& r) { r.WriteValue(HKCU, "K", "a\nb", Str("1")); }},
+        {"line break in a key name", [](auto& r) { r.CreateKey(HKCU, "K\\a\r\nb"); }},
+        {"value name not UTF-8", [](auto& r) { r.WriteValue(HKCU, "K", "\xC3\x28", Str("1")); }},
+        {"NUL in a value name", [](auto& r) { r.WriteValue(HKCU, "K", std::string("a\0b", 3), Str("1")); }},
+        {"key name overlong form", [](auto& r) { r.CreateKey(HKCU, "K\\\xC0\xAF"); }},
+        {"text with a stray byte", [](auto& r) { r.WriteValue(HKCU, "K", "a", Str("x\xFF")); }},
+        {"expand text with a surrogate", [](auto& r) { r.WriteValue(HKCU, "K", "a", Expand("\xED\xA0\x80")); }},
+        {"NUL in a text", [](auto& r) { r.WriteValue(HKCU, "K", "a", Str(std::string("x\0y", 3))); }},
+        {"key name of 256 characters", [](auto& r) { r.CreateKey(HKCU, "K\\" + std::string(256, 'k')); }},
+        {"value name of 16,384 characters", [](auto& r) { r.WriteValue(HKCU, "K", std::string(16384, 'v'), Str("1")); }},
+        {"key 513 levels deep", [&](auto& r) { r.CreateKey(HKCU, tooDeep); }},
+        {"one bad value among good ones",
+         [](auto& r) { r.ReplaceValues(HKCU, "K", {{"good", Str("1")}, {"bad", Str("\xC3")}}); }},
+        {"replacing in a key too deep", [&](auto& r) { r.ReplaceValues(HKCU, tooDeep, {{"a", Str("1")}}); }},
+    };
     auto registry = Open();
     registry->CreateKey(HKCU, "K");
+    registry->WriteValue(HKCU, "K", "kept", Str("1"));
     const std::string before = ReadText(FUserFile);
-    EXPECT_THROW(registry->WriteValue(HKCU, "K", "a\nb", Str("1")), host::ERegistryException);
-    EXPECT_THROW(registry->CreateKey(HKCU, "K\\a\r\nb"), host::ERegistryException);
-    EXPECT_EQ(ReadText(FUserFile), before);
+    for (const TRow& row : Rows) {
+        SCOPED_TRACE(row.Name);
+        EXPECT_THROW(row.Write(*registry), host::ERegistryException);
+        EXPECT_EQ(ReadText(FUserFile), before);
+    }
 }
 
 // A reader sees what other writers saved, an edit in place that keeps the file's size and
@@ -382,32 +672,6 @@ TEST_F(TRegistryHivesTest, SeesChangesMadeByOthers)
     EXPECT_FALSE(reader->KeyExists(HKCU, "K"));
 }
 
-// Sets environment variables for one test and puts the old values back.
-class TScopedEnvironment {
-public:
-    void Set(const char* aName, const char* aValue)
-    {
-        const char* old = std::getenv(aName);
-        FSaved.emplace_back(aName, old ? std::optional<std::string>(old) : std::nullopt);
-        if (aValue)
-            ::setenv(aName, aValue, 1);
-        else
-            ::unsetenv(aName);
-    }
-    ~TScopedEnvironment()
-    {
-        for (auto it = FSaved.rbegin(); it != FSaved.rend(); ++it) {
-            if (it->second)
-                ::setenv(it->first.c_str(), it->second->c_str(), 1);
-            else
-                ::unsetenv(it->first.c_str());
-        }
-    }
-
-private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> FSaved;
-};
-
 // The hives lie where the XDG rules put them, unless the environment or the constructor
 // names other files; the other roots lie beside the current user's hive.
 TEST(RegistryHiveFiles, FollowEnvironmentAndConstructor)
@@ -435,7 +699,7 @@ TEST(RegistryHiveFiles, FollowEnvironmentAndConstructor)
     };
     for (const TRow& row : Rows) {
         SCOPED_TRACE(row.User);
-        TScopedEnvironment environment;
+        posix_test::TScopedEnvironment environment;
         environment.Set("HOME", row.Home);
         environment.Set("XDG_CONFIG_HOME", row.ConfigHome);
         environment.Set("KAVRIN_HKCU_FILE", row.UserVariable);
