@@ -33,6 +33,25 @@ struct TShellItem {
     THasChildren HasChildren = THasChildren::No;
 };
 
+// A folder's items in a compact form, for folders of the file system: each item is named by its
+// entry name alone. Its ID relative to the folder is that name as one segment, its path is Prefix
+// followed by the name and what the tree shows is the name. The names lie back to back in Names,
+// so that a folder of many items costs a few allocations rather than several per item.
+struct TShellNames {
+    struct TEntry {
+        std::uint32_t Offset = 0; // into Names
+        std::uint32_t Length = 0;
+        bool IsFolder = false;
+        THasChildren HasChildren = THasChildren::No;
+    };
+
+    std::string Prefix; // the folder's path with its final delimiter
+    std::string Names;
+    std::vector<TEntry> Entries; // in the order the shell shows them
+
+    std::string_view Name(const TEntry& aEntry) const { return std::string_view(Names).substr(aEntry.Offset, aEntry.Length); }
+};
+
 // One entry of the shell's own context menu: a command (a verb and its caption) or a separator.
 struct TShellCommand {
     std::string Verb;
@@ -53,6 +72,15 @@ public:
     // The items of a folder (IDs relative to it) in the order the shell shows them. An unreadable
     // folder or a non-folder has none.
     virtual std::vector<TShellItem> EnumItems(const TItemIDList& aFolder, std::uint32_t aFlags) = 0;
+    // The same items as EnumItems, as names (TShellNames), for a folder whose items all are
+    // entries named under it; false when they are not (a virtual folder): EnumItems tells them.
+    virtual bool EnumNames(const TItemIDList& aFolder, std::uint32_t aFlags, TShellNames& aNames)
+    {
+        static_cast<void>(aFolder);
+        static_cast<void>(aFlags);
+        static_cast<void>(aNames);
+        return false;
+    }
     // The COM folder of a folder item, through which a set of its items gives a data object;
     // null for a non-folder.
     virtual ComPtr<IShellFolder> BindToFolder(const TItemIDList& aFolder) = 0;

@@ -4,9 +4,10 @@
 #include "rtl/Paths.h"
 #include "rtl/Text.h"
 #include "shellctrls/TRootFolder.h"
+#include "shellctrls/TShellFolder.h"
+#include "shellctrls/TTreeNodeBlock.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -21,15 +22,6 @@ bool SamePath(std::string_view a, std::string_view b)
         return rtl::AnsiSameText(a, b);
     else
         return a == b;
-}
-
-// Whether aFolder is a folder above aPath ("/a" above "/a/b", "/" above "/a").
-bool IsPathAbove(const std::string& aFolder, const std::string& aPath)
-{
-    const char delim = rtl::PathDelim();
-    if (aFolder.empty() || aPath.size() <= aFolder.size() || !SamePath(aPath.substr(0, aFolder.size()), aFolder))
-        return false;
-    return aFolder.back() == delim || aPath[aFolder.size()] == delim;
 }
 
 // A path without its final delimiter, unless the delimiter is all there is of a root.
@@ -52,6 +44,38 @@ void ForEachInBranch(TTreeNode& aNode, const F& aVisit)
 }
 
 } // namespace
+
+// A node's path in two pieces, so that it is compared without being put together: the folder's
+// prefix and the node's text for a child named under its folder, else its item's whole path.
+struct TShellTreeView::TNodePath {
+    std::string_view Head;
+    std::string_view Tail;
+
+    std::size_t Size() const { return Head.size() + Tail.size(); }
+    std::string Joined() const { return std::string(Head) + std::string(Tail); }
+    // Whether aPath begins with this path.
+    bool Begins(std::string_view aPath) const
+    {
+        return aPath.size() >= Size() && SamePath(aPath.substr(0, Head.size()), Head) &&
+               SamePath(aPath.substr(Head.size(), Tail.size()), Tail);
+    }
+    bool Is(std::string_view aPath) const { return aPath.size() == Size() && Begins(aPath); }
+    // Whether this is a folder above aPath ("/a" above "/a/b", "/" above "/a").
+    bool IsAbove(std::string_view aPath) const
+    {
+        if (Size() == 0 || aPath.size() <= Size() || !Begins(aPath))
+            return false;
+        const char last = Tail.empty() ? Head.back() : Tail.back();
+        return last == rtl::PathDelim() || aPath[Size()] == rtl::PathDelim();
+    }
+};
+
+TShellTreeView::TNodePath TShellTreeView::PathOf(const TTreeNode& aNode)
+{
+    if (aNode.FHasFolder)
+        return {aNode.Data()->PathName(), {}};
+    return {aNode.Block().Prefix, aNode.FText};
+}
 
 TShellTreeView::TShellTreeView(vcl::TComponent* aOwner) : TWinControl(aOwner) {}
 
@@ -108,7 +132,10 @@ void TShellTreeView::Rebuild()
     if (!item->ID.Empty())
         parent = shell->BindToFolder(item->ID.Parent());
     auto folder = std::make_shared<TShellFolder>(*item, item->ID, std::move(parent));
-    FItems.SetRoot(MakeNode(nullptr, std::move(folder)));
+    TTreeNodeBlockPtr block = TTreeNodeBlock::Create(*this, nullptr, 1);
+    block->Add(folder->DisplayName(), folder->IsFolder(), folder->MayHaveChildren());
+    block->SetFolderOf(0, std::move(folder));
+    FItems.SetRoot(std::move(block));
     ShapeChanged();
     TTreeNode* root = FItems.GetFirstNode();
     ExpandNode(*root, true);
@@ -127,7 +154,7 @@ void TShellTreeView::SetPath(const std::string& aPath)
     const std::string target = WithoutFinalDelimiter(aPath);
     TTreeNode* node = FItems.GetFirstNode();
     while (node) {
-        if (SamePath(node->Data()->PathName(), target)) {
+        if (PathOf(*node).Is(target)) {
             FAnchor = node;
             ApplySelection({node}, node);
             return;
@@ -139,18 +166,31 @@ void TShellTreeView::SetPath(const std::string& aPath)
         std::size_t nextLength = 0;
         for (int i = 0; i < node->Count(); ++i) {
             TTreeNode* child = node->Item(i);
-            const std::string& path = child->Data()->PathName();
-            if (SamePath(path, target)) {
+            const TNodePath path = PathOf(*child);
+            if (path.Is(target)) {
                 next = child;
                 break;
             }
-            if (IsPathAbove(path, target) && path.size() > nextLength) {
+            if (path.Size() > nextLength && path.IsAbove(target)) {
                 next = child;
-                nextLength = path.size();
+                nextLength = path.Size();
             }
         }
         node = next;
     }
+}
+
+template <class F>
+bool TShellTreeView::ForEachAt(TTreeNode& aBranch, std::string_view aPath, const F& aVisit)
+{
+    // Depth-first, looking only into folders above the path; aVisit answers whether to go on.
+    for (int i = 0; i < aBranch.Count(); ++i) {
+        TTreeNode& child = *aBranch.Item(i);
+        const TNodePath path = PathOf(child);
+        if (path.Is(aPath) ? !aVisit(child) : path.IsAbove(aPath) && !ForEachAt(child, aPath, aVisit))
+            return false;
+    }
+    return true;
 }
 
 void TShellTreeView::Refresh(TTreeNode* aNode)
@@ -158,45 +198,45 @@ void TShellTreeView::Refresh(TTreeNode* aNode)
     if (!aNode)
         return;
     FMenu.reset();
-    // What the user had open and selected in the branch, by path, to find again in the new nodes.
-    std::unordered_set<std::string> expanded;
+    // What the user had open and selected in the branch, by path, to find again in the new nodes:
+    // folders in depth-first order, so that each is opened after the folders that hold it.
+    std::vector<std::string> expanded;
+    std::unordered_set<std::string> seen;
     ForEachInBranch(*aNode, [&](TTreeNode& n) {
         if (n.FExpanded)
-            expanded.insert(n.Data()->PathName());
+            if (std::string path = PathOf(n).Joined(); seen.insert(path).second)
+                expanded.push_back(std::move(path));
     });
     std::vector<std::string> selected;
     std::string focused;
     for (TTreeNode* n : FSelection)
         if (n->HasAsParent(aNode))
-            selected.push_back(n->Data()->PathName());
+            selected.push_back(PathOf(*n).Joined());
     if (FFocused && FFocused->HasAsParent(aNode))
-        focused = FFocused->Data()->PathName();
+        focused = PathOf(*FFocused).Joined();
     const bool wasExpanded = aNode->FExpanded;
 
     const bool lostSelection = PruneSelection(*aNode);
-    aNode->FChildren.clear();
-    aNode->FFilled = false;
-    aNode->FExpanded = false;
-    ShapeChanged();
+    ClearChildren(*aNode);
     FillNode(*aNode);
-    aNode->FExpanded = wasExpanded && !aNode->FChildren.empty();
+    aNode->FExpanded = wasExpanded && aNode->Count() > 0;
 
-    std::unordered_map<std::string, TTreeNode*> byPath;
-    ForEachInBranch(*aNode, [&](TTreeNode& n) {
-        if (expanded.count(n.Data()->PathName()))
+    for (const std::string& path : expanded)
+        ForEachAt(*aNode, path, [&](TTreeNode& n) {
             ExpandNode(n, true);
-        byPath.emplace(n.Data()->PathName(), &n);
-    });
+            return true;
+        });
     if (!lostSelection)
         return;
     std::vector<TTreeNode*> nodes = FSelection;
     TTreeNode* focus = FFocused;
     for (const std::string& path : selected)
-        if (const auto it = byPath.find(path); it != byPath.end()) {
-            nodes.push_back(it->second);
+        ForEachAt(*aNode, path, [&](TTreeNode& n) {
+            nodes.push_back(&n);
             if (path == focused)
-                focus = it->second;
-        }
+                focus = &n;
+            return false;
+        });
     if (nodes.empty())
         nodes.push_back(aNode);
     if (!focus)
@@ -205,11 +245,6 @@ void TShellTreeView::Refresh(TTreeNode* aNode)
 }
 
 // Nodes
-
-std::unique_ptr<TTreeNode> TShellTreeView::MakeNode(TTreeNode* aParent, std::shared_ptr<TShellFolder> aFolder)
-{
-    return std::unique_ptr<TTreeNode>(new TTreeNode(*this, aParent, std::move(aFolder)));
-}
 
 std::uint32_t TShellTreeView::EnumFlags() const
 {
@@ -227,36 +262,82 @@ void TShellTreeView::FillNode(TTreeNode& aNode)
 {
     if (aNode.FFilled)
         return;
-    std::vector<std::unique_ptr<TTreeNode>> children;
+    TTreeNodeBlockPtr children;
     host::IShellNamespace* shell = host::OS().Namespace;
     const TShellFolder* folder = aNode.Data();
     if (shell && folder && folder->IsFolder()) {
-        std::vector<host::TShellItem> items = shell->EnumItems(folder->AbsoluteID(), EnumFlags());
-        host::ComPtr<host::IShellFolder> shellFolder;
-        if (!items.empty())
-            shellFolder = shell->BindToFolder(folder->AbsoluteID());
-        children.reserve(items.size());
         // Built aside and put in place at the end: a handler that raises leaves the node unfilled.
-        for (const host::TShellItem& item : items) {
-            auto child = std::make_shared<TShellFolder>(item, folder->AbsoluteID().Append(item.ID), shellFolder);
-            bool canAdd = true;
-            vcl::RaiseEvent(OnAddFolder, this, child.get(), canAdd);
-            if (canAdd)
-                children.push_back(MakeNode(&aNode, std::move(child)));
-        }
+        host::TShellNames names;
+        if (shell->EnumNames(folder->AbsoluteID(), EnumFlags(), names))
+            children = BlockOfNames(aNode, *folder, names);
+        else
+            children = BlockOfItems(aNode, *folder, shell->EnumItems(folder->AbsoluteID(), EnumFlags()));
     }
-    for (std::size_t i = 0; i < children.size(); ++i)
-        children[i]->FIndex = static_cast<int>(i);
-    aNode.FChildren = std::move(children);
+    aNode.Block().SetChildrenOf(aNode.FIndex, std::move(children));
     aNode.FFilled = true;
     ShapeChanged();
+}
+
+TTreeNodeBlockPtr TShellTreeView::BlockOfNames(TTreeNode& aNode, const TShellFolder& aFolder, host::TShellNames& aNames)
+{
+    host::ComPtr<host::IShellFolder> shellFolder;
+    if (!aNames.Entries.empty())
+        if (host::IShellNamespace* shell = host::OS().Namespace)
+            shellFolder = shell->BindToFolder(aFolder.AbsoluteID());
+    // One copy of the handler for the whole folder, not one per item; the items it refuses
+    // leave the list.
+    if (const TAddFolderEvent handler = OnAddFolder) {
+        TShellFolder offered;
+        offered.BeginOffers(aNames.Prefix, aFolder.AbsoluteID(), shellFolder);
+        std::size_t kept = 0;
+        for (const host::TShellNames::TEntry& entry : aNames.Entries) {
+            offered.Offer(aNames.Name(entry), entry.IsFolder, entry.HasChildren);
+            bool canAdd = true;
+            handler(this, &offered, canAdd);
+            if (canAdd)
+                aNames.Entries[kept++] = entry;
+        }
+        aNames.Entries.resize(kept);
+    }
+    TTreeNodeBlockPtr block =
+        TTreeNodeBlock::Create(*this, &aNode, static_cast<std::uint32_t>(aNames.Entries.size()));
+    block->Prefix = std::move(aNames.Prefix);
+    block->ShellFolder = std::move(shellFolder);
+    for (const host::TShellNames::TEntry& entry : aNames.Entries)
+        block->Add(aNames.Name(entry), entry.IsFolder, entry.IsFolder && entry.HasChildren != host::THasChildren::No);
+    return block;
+}
+
+TTreeNodeBlockPtr TShellTreeView::BlockOfItems(TTreeNode& aNode, const TShellFolder& aFolder,
+                                                std::vector<host::TShellItem> aItems)
+{
+    host::ComPtr<host::IShellFolder> shellFolder;
+    if (!aItems.empty())
+        if (host::IShellNamespace* shell = host::OS().Namespace)
+            shellFolder = shell->BindToFolder(aFolder.AbsoluteID());
+    std::vector<std::shared_ptr<TShellFolder>> kept;
+    kept.reserve(aItems.size());
+    for (const host::TShellItem& item : aItems) {
+        auto child = std::make_shared<TShellFolder>(item, aFolder.AbsoluteID().Append(item.ID), shellFolder);
+        bool canAdd = true;
+        vcl::RaiseEvent(OnAddFolder, this, child.get(), canAdd);
+        if (canAdd)
+            kept.push_back(std::move(child));
+    }
+    TTreeNodeBlockPtr block = TTreeNodeBlock::Create(*this, &aNode, static_cast<std::uint32_t>(kept.size()));
+    block->ShellFolder = std::move(shellFolder);
+    for (std::shared_ptr<TShellFolder>& child : kept) {
+        TTreeNode& node = block->Add(child->DisplayName(), child->IsFolder(), child->MayHaveChildren());
+        block->SetFolderOf(node.FIndex, std::move(child));
+    }
+    return block;
 }
 
 void TShellTreeView::ExpandNode(TTreeNode& aNode, bool aExpand)
 {
     if (aExpand) {
         FillNode(aNode);
-        aExpand = !aNode.FChildren.empty();
+        aExpand = aNode.Count() > 0;
     }
     if (aNode.FExpanded == aExpand)
         return;
@@ -264,16 +345,21 @@ void TShellTreeView::ExpandNode(TTreeNode& aNode, bool aExpand)
     Changed("Expanded");
 }
 
-void TShellTreeView::DeleteChildren(TTreeNode& aNode)
+void TShellTreeView::ClearChildren(TTreeNode& aNode)
 {
-    if (aNode.FChildren.empty() && !aNode.FFilled)
-        return;
-    FMenu.reset();
-    const bool lostSelection = PruneSelection(aNode);
-    aNode.FChildren.clear();
+    aNode.Block().SetChildrenOf(aNode.FIndex, nullptr);
     aNode.FFilled = false;
     aNode.FExpanded = false;
     ShapeChanged();
+}
+
+void TShellTreeView::DeleteChildren(TTreeNode& aNode)
+{
+    if (!aNode.FFilled)
+        return;
+    FMenu.reset();
+    const bool lostSelection = PruneSelection(aNode);
+    ClearChildren(aNode);
     // As a native tree does, a selection that went with the nodes moves to their parent.
     if (lostSelection) {
         std::vector<TTreeNode*> nodes = FSelection;
@@ -308,7 +394,7 @@ void TShellTreeView::GetSelectedFoldersArray(TShellFoldersArray& aArray) const
     TShellFoldersArray::TItems items;
     items.reserve(FSelection.size());
     for (const TTreeNode* node : FSelection)
-        items.push_back(node->FFolder);
+        items.push_back(node->SharedData());
     aArray.Assign(std::move(items));
 }
 
@@ -373,8 +459,8 @@ std::vector<TTreeNode*> TShellTreeView::RangeTo(TTreeNode* aNode) const
         pending.pop_back();
         shown.push_back(node);
         if (node->FExpanded)
-            for (auto it = node->FChildren.rbegin(); it != node->FChildren.rend(); ++it)
-                pending.push_back(it->get());
+            for (int i = node->Count(); i-- > 0;)
+                pending.push_back(node->Item(i));
     }
     const auto from = std::find(shown.begin(), shown.end(), FAnchor);
     const auto to = std::find(shown.begin(), shown.end(), aNode);
@@ -443,13 +529,13 @@ TShellContextMenu* TShellTreeView::ContextPopup(TTreeNode* aNode)
             return nullptr;
     }
     auto pending = std::make_unique<TPendingMenu>();
-    pending->Folder = aNode->FFolder;
+    pending->Folder = aNode->SharedData();
     TShellFoldersArray::TItems folders;
     if (aNode->FSelected)
         for (const TTreeNode* node : FSelection)
-            folders.push_back(node->FFolder);
+            folders.push_back(node->SharedData());
     else
-        folders.push_back(aNode->FFolder);
+        folders.push_back(aNode->SharedData());
     for (const auto& folder : folders)
         pending->Items.push_back(folder->AbsoluteID());
     pending->FoldersArray.Assign(std::move(folders));

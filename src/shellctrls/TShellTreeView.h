@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace shellctrls {
@@ -107,7 +108,8 @@ public:
     void SetShowRoot(bool aValue);
 
     // Asked while a folder is being filled: the handler answers, and must not refresh, re-root
-    // or clear the tree from inside (the folder being filled would go).
+    // or clear the tree from inside (the folder being filled would go). The item it is given
+    // serves that call only: the items of a folder are offered through one object in turn.
     TAddFolderEvent OnAddFolder;
     TTVChangedEvent OnChange;
     TInvokeContextMenuEvent OnInvokeContextMenu;
@@ -124,12 +126,21 @@ private:
         std::vector<host::TItemIDList> Items;
     };
 
+    struct TNodePath;
+    static TNodePath PathOf(const TTreeNode& aNode);
+    // Visits the nodes held in aBranch at aPath, in depth-first order, while aVisit answers true.
+    template <class F>
+    static bool ForEachAt(TTreeNode& aBranch, std::string_view aPath, const F& aVisit);
+
     void Rebuild();
-    std::unique_ptr<TTreeNode> MakeNode(TTreeNode* aParent, std::shared_ptr<TShellFolder> aFolder);
     // The one place that reads a folder into its node and asks OnAddFolder.
     void FillNode(TTreeNode& aNode);
+    TTreeNodeBlockPtr BlockOfNames(TTreeNode& aNode, const TShellFolder& aFolder, host::TShellNames& aNames);
+    TTreeNodeBlockPtr BlockOfItems(TTreeNode& aNode, const TShellFolder& aFolder, std::vector<host::TShellItem> aItems);
     void ExpandNode(TTreeNode& aNode, bool aExpand);
     void DeleteChildren(TTreeNode& aNode);
+    // Takes a node's children out; the folder counts as never read.
+    void ClearChildren(TTreeNode& aNode);
     void ShapeChanged();
     void NodeChanged() { Changed("Items"); }
     std::uint32_t EnumFlags() const;

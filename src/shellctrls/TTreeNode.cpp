@@ -2,53 +2,85 @@
 
 #include "shellctrls/TShellFolder.h"
 #include "shellctrls/TShellTreeView.h"
+#include "shellctrls/TTreeNodeBlock.h"
 
 namespace shellctrls {
 
-TTreeNode::TTreeNode(TShellTreeView& aTree, TTreeNode* aParent, std::shared_ptr<TShellFolder> aFolder)
-    : FTree(aTree), FParent(aParent), FFolder(std::move(aFolder))
+TTreeNodeBlock& TTreeNode::Block() const
 {
-    if (FFolder)
-        FText = FFolder->DisplayName();
+    return TTreeNodeBlock::Of(*this);
 }
 
-TTreeNode::~TTreeNode() = default;
+TTreeNodeBlock* TTreeNode::Children() const
+{
+    return FFilled ? Block().ChildrenOf(FIndex) : nullptr;
+}
+
+const std::shared_ptr<TShellFolder>& TTreeNode::SharedData() const
+{
+    return Block().FolderOf(FIndex);
+}
+
+TShellFolder* TTreeNode::Data() const
+{
+    return SharedData().get();
+}
+
+TShellTreeView* TTreeNode::TreeView() const
+{
+    return &Block().Tree();
+}
 
 void TTreeNode::SetText(const std::string& aText)
 {
     if (aText == FText)
         return;
+    // The item is made first: its name and path are the text's until now.
+    Data();
     FText = aText;
-    FTree.NodeChanged();
+    Block().Tree().NodeChanged();
+}
+
+TTreeNode* TTreeNode::Parent() const
+{
+    return Block().Parent();
+}
+
+int TTreeNode::Count() const
+{
+    const TTreeNodeBlock* children = Children();
+    return children ? static_cast<int>(children->Count()) : 0;
 }
 
 TTreeNode* TTreeNode::Item(int aIndex) const
 {
-    if (aIndex < 0 || aIndex >= Count())
+    TTreeNodeBlock* children = Children();
+    if (!children || aIndex < 0 || static_cast<std::uint32_t>(aIndex) >= children->Count())
         return nullptr;
-    return FChildren[static_cast<std::size_t>(aIndex)].get();
+    return &children->Node(static_cast<std::uint32_t>(aIndex));
 }
 
 TTreeNode* TTreeNode::GetNextSibling() const
 {
-    return FParent ? FParent->Item(FIndex + 1) : nullptr;
+    TTreeNodeBlock& block = Block();
+    return block.Parent() && FIndex + 1 < block.Count() ? &block.Node(FIndex + 1) : nullptr;
 }
 
 TTreeNode* TTreeNode::GetPrevSibling() const
 {
-    return FParent ? FParent->Item(FIndex - 1) : nullptr;
+    TTreeNodeBlock& block = Block();
+    return block.Parent() && FIndex > 0 ? &block.Node(FIndex - 1) : nullptr;
 }
 
 int TTreeNode::AbsoluteIndex() const
 {
-    FTree.Items().Flat();
-    return FAbsoluteIndex;
+    return Block().Tree().Items().IndexOf(*this);
 }
 
 int TTreeNode::Level() const
 {
     int level = 0;
-    for (const TTreeNode* p = FParent; p; p = p->FParent)
+    for (const TTreeNode* p = Parent(); p; p = p->Parent())
         ++level;
     return level;
 }
@@ -56,8 +88,8 @@ int TTreeNode::Level() const
 bool TTreeNode::HasChildren() const
 {
     if (FFilled)
-        return !FChildren.empty();
-    return FFolder && FFolder->MayHaveChildren();
+        return Count() > 0;
+    return FIsFolder && FMayHaveChildren;
 }
 
 void TTreeNode::SetExpanded(bool aValue)
@@ -70,23 +102,23 @@ void TTreeNode::SetExpanded(bool aValue)
 
 void TTreeNode::Expand(bool aRecurse)
 {
-    FTree.ExpandNode(*this, true);
+    Block().Tree().ExpandNode(*this, true);
     if (aRecurse)
-        for (const auto& child : FChildren)
-            child->Expand(true);
+        for (int i = 0; i < Count(); ++i)
+            Item(i)->Expand(true);
 }
 
 void TTreeNode::Collapse(bool aRecurse)
 {
-    FTree.ExpandNode(*this, false);
+    Block().Tree().ExpandNode(*this, false);
     if (aRecurse)
-        for (const auto& child : FChildren)
-            child->Collapse(true);
+        for (int i = 0; i < Count(); ++i)
+            Item(i)->Collapse(true);
 }
 
 bool TTreeNode::HasAsParent(const TTreeNode* aAncestor) const
 {
-    for (const TTreeNode* p = FParent; p; p = p->FParent)
+    for (const TTreeNode* p = Parent(); p; p = p->Parent())
         if (p == aAncestor)
             return true;
     return false;
@@ -94,7 +126,7 @@ bool TTreeNode::HasAsParent(const TTreeNode* aAncestor) const
 
 void TTreeNode::DeleteChildren()
 {
-    FTree.DeleteChildren(*this);
+    Block().Tree().DeleteChildren(*this);
 }
 
 } // namespace shellctrls

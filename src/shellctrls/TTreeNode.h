@@ -2,35 +2,43 @@
 // A node of the shell tree: its text, its shell item (Data), its children in the order the shell
 // lists them, and whether it is expanded or selected. A folder node is filled once, the first time
 // it is expanded or refreshed; until then it shows that it may hold items.
+//
+// A folder may hold a million nodes, so a node is small: its text, its place among its siblings
+// and a few flags. The children of one folder lie side by side in one block that knows their
+// parent and the folder's path (TTreeNodeBlock); an item's path and ID lists are made only when
+// Data() is first asked for.
+#include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
+#include <string_view>
 
 namespace shellctrls {
 
 class TShellFolder;
 class TShellTreeView;
+class TTreeNodeBlock;
 
 class TTreeNode {
 public:
-    ~TTreeNode();
     TTreeNode(const TTreeNode&) = delete;
     TTreeNode& operator=(const TTreeNode&) = delete;
 
     const std::string& Text() const { return FText; }
     void SetText(const std::string& aText);
-    TShellFolder* Data() const { return FFolder.get(); }
-    TShellTreeView* TreeView() const { return &FTree; }
+    // The node's shell item, made when first asked for; the pointer stays valid while the node
+    // lives.
+    TShellFolder* Data() const;
+    TShellTreeView* TreeView() const;
 
-    TTreeNode* Parent() const { return FParent; }
-    int Count() const { return static_cast<int>(FChildren.size()); }
+    TTreeNode* Parent() const;
+    int Count() const;
     TTreeNode* Item(int aIndex) const; // none out of range
     TTreeNode* GetFirstChild() const { return Item(0); }
     TTreeNode* GetNextSibling() const;
     TTreeNode* GetPrevSibling() const;
-    int Index() const { return FIndex; }   // among its siblings
-    int AbsoluteIndex() const;             // in the tree's depth-first order (Items)
-    int Level() const;                     // 0 for the root node
+    int Index() const { return static_cast<int>(FIndex); } // among its siblings
+    int AbsoluteIndex() const;                             // in the tree's depth-first order (Items)
+    int Level() const;                                     // 0 for the root node
 
     // Children held, or a folder not read yet that may hold some: the node shows an expand button.
     bool HasChildren() const;
@@ -51,18 +59,30 @@ public:
 private:
     friend class TShellTreeView;
     friend class TTreeNodes;
-    TTreeNode(TShellTreeView& aTree, TTreeNode* aParent, std::shared_ptr<TShellFolder> aFolder);
+    friend class TTreeNodeBlock;
 
-    TShellTreeView& FTree;
-    TTreeNode* FParent;
-    std::shared_ptr<TShellFolder> FFolder;
+    TTreeNode(std::string_view aText, std::uint32_t aIndex, bool aIsFolder, bool aMayHaveChildren)
+        : FText(aText), FIndex(aIndex), FIsFolder(aIsFolder), FMayHaveChildren(aMayHaveChildren)
+    {
+    }
+    ~TTreeNode() = default;
+
+    TTreeNodeBlock& Block() const;
+    // The block of the node's children; none when it holds none or was never filled.
+    TTreeNodeBlock* Children() const;
+    // Data(), shared with the arrays and menus that hold it past the node.
+    const std::shared_ptr<TShellFolder>& SharedData() const;
+
     std::string FText;
-    std::vector<std::unique_ptr<TTreeNode>> FChildren;
-    int FIndex = 0;
-    int FAbsoluteIndex = 0; // kept by TTreeNodes
-    bool FExpanded = false;
-    bool FFilled = false;
-    bool FSelected = false;
+    std::uint32_t FIndex;
+    bool FExpanded : 1 = false;
+    bool FFilled : 1 = false;
+    bool FSelected : 1 = false;
+    bool FIsFolder : 1;
+    bool FMayHaveChildren : 1;
+    // Whether the block holds the node's shell item: always for items the namespace described in
+    // full (places), else once Data() was asked for.
+    mutable bool FHasFolder : 1 = false;
 };
 
 } // namespace shellctrls

@@ -1,10 +1,26 @@
 #include "shellctrls/TTreeNodes.h"
 
 #include "shellctrls/TTreeNode.h"
+#include "shellctrls/TTreeNodeBlock.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace shellctrls {
+
+namespace {
+
+// The sibling indices from the root down to aNode, root's included.
+std::vector<std::uint32_t> RouteTo(const TTreeNode& aNode)
+{
+    std::vector<std::uint32_t> route;
+    for (const TTreeNode* n = &aNode; n; n = n->Parent())
+        route.push_back(static_cast<std::uint32_t>(n->Index()));
+    std::reverse(route.begin(), route.end());
+    return route;
+}
+
+} // namespace
 
 TTreeNodes::TTreeNodes() = default;
 TTreeNodes::~TTreeNodes() = default;
@@ -17,10 +33,14 @@ TTreeNode* TTreeNodes::Item(int aIndex) const
     return flat[static_cast<std::size_t>(aIndex)];
 }
 
-void TTreeNodes::SetRoot(std::unique_ptr<TTreeNode> aRoot)
+void TTreeNodes::SetRoot(TTreeNodeBlockPtr aRoot)
 {
-    FRoot = std::move(aRoot);
+    // The old nodes go after the new ones are in place, so that nothing reaches them as they go.
+    TTreeNodeBlockPtr old = std::exchange(FRoot, std::move(aRoot));
+    FFirst = FRoot && FRoot->Count() > 0 ? &FRoot->Node(0) : nullptr;
     FStale = true;
+    FFlat.clear();
+    old.reset();
 }
 
 const std::vector<TTreeNode*>& TTreeNodes::Flat() const
@@ -31,18 +51,30 @@ const std::vector<TTreeNode*>& TTreeNodes::Flat() const
     // Depth-first, parents before their children, without recursion: a deep tree cannot
     // exhaust the stack.
     std::vector<TTreeNode*> pending;
-    if (FRoot)
-        pending.push_back(FRoot.get());
+    if (FFirst)
+        pending.push_back(FFirst);
     while (!pending.empty()) {
         TTreeNode* node = pending.back();
         pending.pop_back();
-        node->FAbsoluteIndex = static_cast<int>(FFlat.size());
         FFlat.push_back(node);
-        for (auto it = node->FChildren.rbegin(); it != node->FChildren.rend(); ++it)
-            pending.push_back(it->get());
+        if (TTreeNodeBlock* children = node->Children())
+            for (std::uint32_t i = children->Count(); i-- > 0;)
+                pending.push_back(&children->Node(i));
     }
     FStale = false;
     return FFlat;
+}
+
+int TTreeNodes::IndexOf(const TTreeNode& aNode) const
+{
+    // Depth-first order is the order of the routes from the root: a parent's route is a prefix
+    // of its children's, and siblings go by their indices.
+    const auto& flat = Flat();
+    const std::vector<std::uint32_t> route = RouteTo(aNode);
+    const auto it = std::lower_bound(flat.begin(), flat.end(), route, [](const TTreeNode* aHeld, const auto& aRoute) {
+        return RouteTo(*aHeld) < aRoute;
+    });
+    return it != flat.end() && *it == &aNode ? static_cast<int>(it - flat.begin()) : -1;
 }
 
 } // namespace shellctrls

@@ -8,6 +8,13 @@
 namespace shellctrls {
 
 class TTreeNode;
+class TTreeNodeBlock;
+
+// Frees a block of nodes with everything under it.
+struct TTreeNodeBlockDeleter {
+    void operator()(TTreeNodeBlock* aBlock) const;
+};
+using TTreeNodeBlockPtr = std::unique_ptr<TTreeNodeBlock, TTreeNodeBlockDeleter>;
 
 class TTreeNodes {
 public:
@@ -19,16 +26,20 @@ public:
     int Count() const { return static_cast<int>(Flat().size()); }
     TTreeNode* Item(int aIndex) const; // none out of range
     TTreeNode* operator[](int aIndex) const { return Item(aIndex); }
-    TTreeNode* GetFirstNode() const { return FRoot.get(); }
+    TTreeNode* GetFirstNode() const { return FFirst; }
 
 private:
     friend class TShellTreeView;
     friend class TTreeNode;
-    void SetRoot(std::unique_ptr<TTreeNode> aRoot);
+    // aRoot: a block of the one root node, or none.
+    void SetRoot(TTreeNodeBlockPtr aRoot);
     void Changed() { FStale = true; }
     const std::vector<TTreeNode*>& Flat() const;
+    // A node's place in Flat(), found by its siblings' indices from the root down.
+    int IndexOf(const TTreeNode& aNode) const;
 
-    std::unique_ptr<TTreeNode> FRoot;
+    TTreeNodeBlockPtr FRoot;
+    TTreeNode* FFirst = nullptr;
     mutable std::vector<TTreeNode*> FFlat;
     mutable bool FStale = false;
 };

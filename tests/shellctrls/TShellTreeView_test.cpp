@@ -1,6 +1,7 @@
 #include "shellctrls/TShellTreeView.h"
 
 #include "host/IDataObject.h"
+#include "platform/posix/ShellItemIDs.h"
 #include "platform/posix/ShellTestFolder.h"
 #include "platform/posix/ShellTestServices.h"
 #include "platform/posix/TShellNamespace.h"
@@ -10,6 +11,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 
 using namespace shellctrls;
 using vcl::TShiftState;
@@ -182,6 +184,104 @@ TEST_F(ShellTree, FillsBigFoldersLazily)
     EXPECT_EQ(FTree->Items().Count(), 3 + entries);
     big->Expand(false);
     EXPECT_EQ(asked, 2 + entries);
+}
+
+// A node's item is made from its folder when first asked for, at any depth: its path, its ID
+// lists (one segment below the folder's, as the namespace names the path) and the folder that
+// holds it. The node keeps it; an array of the selection keeps reading it after a refresh.
+TEST_F(ShellTree, ItemsAreMadeWhenAskedAndKept)
+{
+    FDir.File("x/y/deep.txt");
+    FDir.File("x/y/other.txt");
+    FTree->SetRoot(FDir.Path());
+    FTree->SetPath(FDir.Path("x/y/deep.txt"));
+    for (const char* relative : {"x", "x/y", "x/y/deep.txt"}) {
+        TTreeNode* node = Node(relative);
+        TShellFolder* item = node->Data();
+        ASSERT_NE(item, nullptr) << relative;
+        EXPECT_EQ(node->Data(), item) << relative;
+        EXPECT_EQ(item->PathName(), FDir.Path(relative));
+        EXPECT_EQ(item->DisplayName(), node->Text());
+        EXPECT_EQ(item->AbsoluteID(), *posix::ShellIDOfPath(FDir.Path(relative)));
+        EXPECT_EQ(item->RelativeID(), host::TItemIDList({node->Text()}));
+        EXPECT_NE(item->ParentShellFolder(), nullptr) << relative;
+    }
+    EXPECT_EQ(Node("x/y/other.txt")->Data()->ParentShellFolder(), Node("x/y/deep.txt")->Data()->ParentShellFolder());
+    EXPECT_TRUE(Node("x/y")->Data()->MayHaveChildren());
+    EXPECT_FALSE(Node("x/y/deep.txt")->Data()->MayHaveChildren());
+
+    TShellFoldersArray array;
+    FTree->GetSelectedFoldersArray(array);
+    FTree->Refresh(Root());
+    EXPECT_EQ(array[0]->PathName(), FDir.Path("x/y/deep.txt"));
+    EXPECT_EQ(FTree->SelectedFolder()->PathName(), FDir.Path("x/y/deep.txt"));
+    EXPECT_NE(FTree->SelectedFolder(), array[0]);
+}
+
+// A node given another text keeps its item, whose name and path stay those of the file: the
+// tree still finds the node by its path.
+TEST_F(ShellTree, ANewTextKeepsTheItem)
+{
+    FDir.File("sub/a.txt");
+    FTree->SetRoot(FDir.Path());
+    Node("sub")->Expand(false);
+    TTreeNode* node = Node("sub/a.txt");
+    node->SetText("Shown");
+    EXPECT_EQ(node->Text(), "Shown");
+    EXPECT_EQ(node->Data()->DisplayName(), "a.txt");
+    EXPECT_EQ(node->Data()->PathName(), FDir.Path("sub/a.txt"));
+    FTree->SetPath(FDir.Path("sub/a.txt"));
+    EXPECT_EQ(FTree->Selected(), node);
+    FTree->Refresh(Node("sub"));
+    EXPECT_EQ(FTree->GetPath(), FDir.Path("sub/a.txt"));
+}
+
+// The item OnAddFolder is offered describes the item as the tree will hold it: path, kind, ID
+// lists and parent folder. A handler that raises leaves the folder unread, to be read again.
+TEST_F(ShellTree, OnAddFolderIsOfferedTheWholeItem)
+{
+    FDir.File("sub/a.txt");
+    FDir.Folder("sub/inner");
+    FDir.File("sub/bad.txt");
+    struct TOffered {
+        std::string Path;
+        bool IsFolder;
+        bool MayHaveChildren;
+        host::TItemIDList Absolute;
+        host::TItemIDList Relative;
+        bool HasParentFolder;
+    };
+    std::vector<TOffered> offered;
+    bool raise = true;
+    FTree->OnAddFolder = [&](vcl::TObject*, TShellFolder* aFolder, bool&) {
+        if (raise && rtl::ExtractFileName(aFolder->PathName()) == "bad.txt")
+            throw std::runtime_error("refused");
+        offered.push_back({aFolder->PathName(), aFolder->IsFolder(), aFolder->MayHaveChildren(),
+                           aFolder->AbsoluteID(), aFolder->RelativeID(), aFolder->ParentShellFolder() != nullptr});
+    };
+    FTree->SetRoot(FDir.Path());
+    offered.clear();
+    TTreeNode* sub = Node("sub");
+    EXPECT_THROW(sub->Expand(false), std::runtime_error);
+    EXPECT_EQ(sub->Count(), 0);
+    EXPECT_FALSE(sub->Expanded());
+    EXPECT_TRUE(sub->HasChildren());
+
+    raise = false;
+    offered.clear();
+    sub->Expand(false);
+    ASSERT_EQ(offered.size(), 3u);
+    ASSERT_EQ(sub->Count(), 3);
+    for (int i = 0; i < sub->Count(); ++i) {
+        const TShellFolder* held = sub->Item(i)->Data();
+        const TOffered& o = offered[static_cast<std::size_t>(i)];
+        EXPECT_EQ(o.Path, held->PathName());
+        EXPECT_EQ(o.IsFolder, held->IsFolder());
+        EXPECT_EQ(o.MayHaveChildren, held->MayHaveChildren());
+        EXPECT_EQ(o.Absolute, held->AbsoluteID());
+        EXPECT_EQ(o.Relative, held->RelativeID());
+        EXPECT_TRUE(o.HasParentFolder);
+    }
 }
 
 // OnAddFolder hears about every item, each with its path, and the items it refuses stay out.

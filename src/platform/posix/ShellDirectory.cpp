@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cstring>
+#include <limits>
 #include <memory>
 
 namespace posix {
@@ -29,21 +31,31 @@ bool EntryIsFolder(DIR* aDir, const dirent& aEntry)
 }
 } // namespace
 
-std::vector<TShellDirEntry> ReadShellDirectory(const std::string& aPath, bool aHidden)
+void ReadShellDirectory(const std::string& aPath, TShellDirFilter aFilter, host::TShellNames& aNames)
 {
-    std::vector<TShellDirEntry> entries;
     const std::unique_ptr<DIR, TDirCloser> dir(opendir(aPath.c_str()));
     if (!dir)
-        return entries;
+        return;
     while (const dirent* entry = readdir(dir.get())) {
-        const std::string_view name = entry->d_name;
-        if (name == "." || name == "..")
+        const char* name = entry->d_name;
+        if (name[0] == '.' && (!aFilter.Hidden || name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
             continue;
-        if (!aHidden && name.front() == '.')
+        const bool folder = EntryIsFolder(dir.get(), *entry);
+        if (folder ? !aFilter.Folders : !aFilter.NonFolders)
             continue;
-        entries.push_back({std::string(name), EntryIsFolder(dir.get(), *entry)});
+        const std::size_t length = std::strlen(name);
+        // Offsets are 32 bits: a folder whose names run past 4 GiB is read as far as they fit.
+        if (aNames.Names.size() + length > std::numeric_limits<std::uint32_t>::max())
+            break;
+        host::TShellNames::TEntry item;
+        item.Offset = static_cast<std::uint32_t>(aNames.Names.size());
+        item.Length = static_cast<std::uint32_t>(length);
+        item.IsFolder = folder;
+        // Whether a folder holds anything would take reading it: the tree learns on expansion.
+        item.HasChildren = folder ? host::THasChildren::Maybe : host::THasChildren::No;
+        aNames.Names.append(name, length);
+        aNames.Entries.push_back(item);
     }
-    return entries;
 }
 
 bool IsShellFolderPath(const std::string& aPath)

@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <filesystem>
+#include <string_view>
 
 namespace posix {
 
@@ -49,32 +51,119 @@ host::TShellItem FolderItem(host::TItemIDList aID, std::string aDisplayName, std
     return {std::move(aID), std::move(aDisplayName), std::move(aPathName), true, aHasChildren};
 }
 
-// Folders first, then by name without regard to case; names equal so compare exactly, so that
-// the order never depends on how the folder was read. Each name is folded once, not at every
-// comparison.
-std::vector<host::TShellItem> SortedForShowing(std::vector<host::TShellItem> aItems)
+// Eight bytes of a sort key from aDepth on, the first in the highest byte and zeros past the end,
+// so that comparing pieces as numbers compares the keys' bytes. Keys hold no zero byte (names
+// cannot), so a key that ends sorts before every longer one with the same beginning.
+std::uint64_t KeyPiece(std::string_view aKey, std::size_t aDepth)
 {
-    struct TKey {
-        bool IsFolder;
-        std::string Folded;
-        std::size_t Index;
+    std::uint64_t piece = 0;
+    for (std::size_t i = 0; i < 8; ++i) {
+        const std::size_t at = aDepth + i;
+        const auto byte = at < aKey.size() ? static_cast<unsigned char>(aKey[at]) : 0u;
+        piece = (piece << 8) | byte;
+    }
+    return piece;
+}
+
+// Orders the entries of a folder for showing (see SortForShowing).
+class TShowingOrder {
+public:
+    explicit TShowingOrder(const host::TShellNames& aNames) : FNames(aNames)
+    {
+        // Each name folded once: ASCII directly, anything else through rtl's case folding.
+        const std::size_t count = aNames.Entries.size();
+        FKeys.reserve(aNames.Names.size());
+        FKeyStart.reserve(count + 1);
+        for (const host::TShellNames::TEntry& entry : aNames.Entries) {
+            FKeyStart.push_back(static_cast<std::uint32_t>(FKeys.size()));
+            const std::string_view name = aNames.Name(entry);
+            if (std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+                for (const char c : name)
+                    FKeys += c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+            } else {
+                FKeys += rtl::FoldedKey(name);
+            }
+        }
+        FKeyStart.push_back(static_cast<std::uint32_t>(FKeys.size()));
+    }
+
+    // The entries' indices in showing order.
+    std::vector<std::uint32_t> Sorted()
+    {
+        const std::size_t count = FNames.Entries.size();
+        // Folders first: each kind is sorted on its own.
+        std::vector<TRecord> records;
+        records.reserve(count);
+        for (const bool folders : {true, false})
+            for (std::uint32_t i = 0; i < count; ++i)
+                if (FNames.Entries[i].IsFolder == folders)
+                    records.push_back({KeyPiece(Key(i), 0), i});
+        TRecord* const first = records.data();
+        TRecord* const last = first + records.size();
+        TRecord* const firstFile =
+            std::find_if(first, last, [&](const TRecord& r) { return !FNames.Entries[r.Index].IsFolder; });
+        SortFrom(first, firstFile, 0);
+        SortFrom(firstFile, last, 0);
+        std::vector<std::uint32_t> order;
+        order.reserve(count);
+        for (const TRecord& record : records)
+            order.push_back(record.Index);
+        return order;
+    }
+
+private:
+    struct TRecord {
+        std::uint64_t Piece; // of the key at the depth being sorted
+        std::uint32_t Index;
     };
-    std::vector<TKey> keys;
-    keys.reserve(aItems.size());
-    for (std::size_t i = 0; i < aItems.size(); ++i)
-        keys.push_back({aItems[i].IsFolder, rtl::FoldedKey(aItems[i].DisplayName), i});
-    std::sort(keys.begin(), keys.end(), [&](const TKey& a, const TKey& b) {
-        if (a.IsFolder != b.IsFolder)
-            return a.IsFolder;
-        if (const int text = a.Folded.compare(b.Folded); text != 0)
-            return text < 0;
-        return aItems[a.Index].DisplayName < aItems[b.Index].DisplayName;
-    });
-    std::vector<host::TShellItem> sorted;
-    sorted.reserve(aItems.size());
-    for (const TKey& key : keys)
-        sorted.push_back(std::move(aItems[key.Index]));
-    return sorted;
+
+    std::string_view Key(std::uint32_t aIndex) const
+    {
+        return std::string_view(FKeys).substr(FKeyStart[aIndex], FKeyStart[aIndex + 1] - FKeyStart[aIndex]);
+    }
+
+    // Sorts records whose keys agree before aDepth by their pieces at aDepth; records whose pieces
+    // agree too go on to the next piece, and names whose keys are equal compare exactly. Small
+    // records move, never the names.
+    void SortFrom(TRecord* aFirst, TRecord* aLast, std::size_t aDepth)
+    {
+        std::sort(aFirst, aLast, [](const TRecord& a, const TRecord& b) { return a.Piece < b.Piece; });
+        for (TRecord* run = aFirst; run != aLast;) {
+            TRecord* end = run + 1;
+            while (end != aLast && end->Piece == run->Piece)
+                ++end;
+            if (end - run > 1) {
+                if (Key(run->Index).size() <= aDepth + 8) {
+                    std::sort(run, end, [&](const TRecord& a, const TRecord& b) {
+                        return FNames.Name(FNames.Entries[a.Index]) < FNames.Name(FNames.Entries[b.Index]);
+                    });
+                } else {
+                    for (TRecord* r = run; r != end; ++r)
+                        r->Piece = KeyPiece(Key(r->Index), aDepth + 8);
+                    SortFrom(run, end, aDepth + 8);
+                }
+            }
+            run = end;
+        }
+    }
+
+    const host::TShellNames& FNames;
+    std::string FKeys;
+    std::vector<std::uint32_t> FKeyStart;
+};
+
+// Folders first, then by name without regard to case; names equal so compare exactly, so that
+// the order never depends on how the folder was read.
+void SortForShowing(host::TShellNames& aNames)
+{
+    if (aNames.Entries.size() < 2)
+        return;
+    const std::vector<std::uint32_t> order = TShowingOrder(aNames).Sorted();
+    std::vector<host::TShellNames::TEntry> sorted;
+    sorted.reserve(order.size());
+    for (const std::uint32_t index : order)
+        sorted.push_back(aNames.Entries[index]);
+    aNames.Entries = std::move(sorted);
 }
 
 std::vector<std::string> PathsOf(const std::vector<host::TItemIDList>& aItems)
@@ -169,30 +258,36 @@ std::vector<host::TShellItem> TShellNamespace::DesktopItems() const
     return items;
 }
 
-std::vector<host::TShellItem> TShellNamespace::EnumItems(const host::TItemIDList& aFolder, std::uint32_t aFlags)
+bool TShellNamespace::EnumNames(const host::TItemIDList& aFolder, std::uint32_t aFlags, host::TShellNames& aNames)
 {
-    const bool folders = (aFlags & host::SHCONTF_FOLDERS) != 0;
-    const bool nonFolders = (aFlags & host::SHCONTF_NONFOLDERS) != 0;
-    if (aFolder.Empty())
-        return folders ? DesktopItems() : std::vector<host::TShellItem>();
+    aNames = {};
     const auto path = ShellPathOf(aFolder);
     if (!path)
+        return false;
+    aNames.Prefix = *path == "/" ? *path : *path + "/";
+    const TShellDirFilter filter{(aFlags & host::SHCONTF_FOLDERS) != 0, (aFlags & host::SHCONTF_NONFOLDERS) != 0,
+                                 (aFlags & host::SHCONTF_INCLUDEHIDDEN) != 0};
+    if (filter.Folders || filter.NonFolders)
+        ReadShellDirectory(*path, filter, aNames);
+    SortForShowing(aNames);
+    return true;
+}
+
+std::vector<host::TShellItem> TShellNamespace::EnumItems(const host::TItemIDList& aFolder, std::uint32_t aFlags)
+{
+    if (aFolder.Empty())
+        return (aFlags & host::SHCONTF_FOLDERS) != 0 ? DesktopItems() : std::vector<host::TShellItem>();
+    host::TShellNames names;
+    if (!EnumNames(aFolder, aFlags, names))
         return {};
-    const std::string prefix = *path == "/" ? *path : *path + "/";
     std::vector<host::TShellItem> items;
-    for (TShellDirEntry& entry : ReadShellDirectory(*path, (aFlags & host::SHCONTF_INCLUDEHIDDEN) != 0)) {
-        if (entry.IsFolder ? !folders : !nonFolders)
-            continue;
-        host::TShellItem item;
-        item.ID = host::TItemIDList({entry.Name});
-        item.PathName = prefix + entry.Name;
-        item.DisplayName = std::move(entry.Name);
-        item.IsFolder = entry.IsFolder;
-        // Whether a folder holds anything would take reading it: the tree learns on expansion.
-        item.HasChildren = entry.IsFolder ? host::THasChildren::Maybe : host::THasChildren::No;
-        items.push_back(std::move(item));
+    items.reserve(names.Entries.size());
+    for (const host::TShellNames::TEntry& entry : names.Entries) {
+        const std::string_view name = names.Name(entry);
+        items.push_back({host::TItemIDList({std::string(name)}), std::string(name), names.Prefix + std::string(name),
+                         entry.IsFolder, entry.HasChildren});
     }
-    return SortedForShowing(std::move(items));
+    return items;
 }
 
 host::ComPtr<host::IShellFolder> TShellNamespace::BindToFolder(const host::TItemIDList& aFolder)

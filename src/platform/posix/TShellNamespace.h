@@ -25,6 +25,8 @@ public:
     std::optional<host::TShellItem> SpecialFolder(std::string_view aName) override;
     std::optional<host::TShellItem> ParsePath(const std::string& aPath) override;
     std::vector<host::TShellItem> EnumItems(const host::TItemIDList& aFolder, std::uint32_t aFlags) override;
+    // Every folder of the file system; the desktop and the virtual places answer false.
+    bool EnumNames(const host::TItemIDList& aFolder, std::uint32_t aFlags, host::TShellNames& aNames) override;
     host::ComPtr<host::IShellFolder> BindToFolder(const host::TItemIDList& aFolder) override;
     std::vector<host::TShellCommand> ContextMenu(const std::vector<host::TItemIDList>& aItems) override;
     bool InvokeCommand(const std::vector<host::TItemIDList>& aItems, const std::string& aVerb) override;

@@ -5,9 +5,11 @@
 #include "platform/posix/ShellItemIDs.h"
 #include "platform/posix/ShellTestFolder.h"
 #include "platform/posix/ShellTestServices.h"
+#include "rtl/Text.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 using posix::ReadShellPlaces;
@@ -167,6 +169,74 @@ TEST_F(ShellNamespace, ListsFoldersFirstSortedWithoutCase)
     EXPECT_EQ(items[2].HasChildren, host::THasChildren::No);
     EXPECT_TRUE(FNamespace.EnumItems(IDOf("w/a.pas"), AllItems).empty());
     EXPECT_TRUE(FNamespace.EnumItems(IDOf("missing"), AllItems).empty());
+}
+
+// The order holds for names that agree on long beginnings, differ only in case or only past
+// some multiple of eight bytes, or end where others go on, ASCII or not: it is the order of a
+// plain comparison without case, exact bytes deciding between names equal so.
+TEST_F(ShellNamespace, SortsNamesSharingLongBeginnings)
+{
+    const char* beginnings[] = {"", "abcdefg", "abcdefgh", "ABCDEFGH", "abcdefghi", "abcdefghijklmnop",
+                                "abcdefghijklmnopq", "Äbcdefgh"};
+    const char* endings[] = {"", "1", "A", "a", "é", "É", "z.txt", "~"};
+    std::vector<std::string> folders;
+    std::vector<std::string> files;
+    for (const char* beginning : beginnings)
+        for (const char* ending : endings) {
+            const std::string name = std::string(beginning) + ending;
+            if (name.empty())
+                continue;
+            auto& kind = (folders.size() + files.size()) % 5 == 0 ? folders : files;
+            kind.push_back(name);
+            if (&kind == &folders)
+                FHome.Folder("s/" + name);
+            else
+                FHome.File("s/" + name);
+        }
+    const auto shown = [](std::vector<std::string> aNames, const char* aMark) {
+        std::sort(aNames.begin(), aNames.end(), [](const std::string& a, const std::string& b) {
+            const int text = rtl::AnsiCompareText(a, b);
+            return text != 0 ? text < 0 : a < b;
+        });
+        for (std::string& name : aNames)
+            name += aMark;
+        return aNames;
+    };
+    std::vector<std::string> expected = shown(folders, "/");
+    for (std::string& file : shown(files, ""))
+        expected.push_back(std::move(file));
+    EXPECT_EQ(Names("s", AllItems), expected);
+}
+
+// The names of a file-system folder are its items in compact form: the same names in the same
+// order, each a path under the prefix. The desktop and the virtual places have no such names.
+TEST_F(ShellNamespace, EnumNamesMatchesEnumItems)
+{
+    FHome.File("n/b.txt");
+    FHome.File("n/A.txt");
+    FHome.Folder("n/sub");
+    for (const host::TItemIDList& folder : {IDOf("n"), *posix::ShellIDOfPath("/"), IDOf("missing")}) {
+        host::TShellNames names;
+        ASSERT_TRUE(FNamespace.EnumNames(folder, AllItems, names));
+        const auto items = FNamespace.EnumItems(folder, AllItems);
+        ASSERT_EQ(names.Entries.size(), items.size());
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const std::string name(names.Name(names.Entries[i]));
+            EXPECT_EQ(host::TItemIDList({name}), items[i].ID);
+            EXPECT_EQ(name, items[i].DisplayName);
+            EXPECT_EQ(names.Prefix + name, items[i].PathName);
+            EXPECT_EQ(names.Entries[i].IsFolder, items[i].IsFolder);
+            EXPECT_EQ(names.Entries[i].HasChildren, items[i].HasChildren);
+        }
+    }
+    host::TShellNames names;
+    ASSERT_TRUE(FNamespace.EnumNames(IDOf("n"), host::SHCONTF_NONFOLDERS, names));
+    EXPECT_EQ(names.Prefix, FHome.Path("n") + "/");
+    EXPECT_EQ(names.Entries.size(), 2u);
+    ASSERT_TRUE(FNamespace.EnumNames(*posix::ShellIDOfPath("/"), AllItems, names));
+    EXPECT_EQ(names.Prefix, "/");
+    EXPECT_FALSE(FNamespace.EnumNames({}, AllItems, names));
+    EXPECT_FALSE(FNamespace.EnumNames(FNamespace.SpecialFolder("rfNetwork")->ID, AllItems, names));
 }
 
 // Names starting with '.' are hidden: listed only when hidden items are asked for.
