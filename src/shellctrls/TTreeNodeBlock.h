@@ -1,0 +1,67 @@
+#pragma once
+// The children of one folder node, side by side in one allocation behind a small header: the
+// tree, the parent node, the prefix of the children's paths and the COM folder that holds them.
+// What only a few children have (a block of their own children, a shell item made for them) sits
+// in a small table of the block, so a node stays a text and a few flags. Internal to the tree.
+#include "host/ComPtr.h"
+#include "host/IShellFolder.h"
+#include "shellctrls/TTreeNode.h"
+#include "shellctrls/TTreeNodes.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace shellctrls {
+
+class TTreeNodeBlock {
+public:
+    // A block with room for aCapacity nodes under aParent (none: the root's own block).
+    static TTreeNodeBlockPtr Create(TShellTreeView& aTree, TTreeNode* aParent, std::uint32_t aCapacity);
+    static void Destroy(TTreeNodeBlock* aBlock) noexcept;
+
+    TShellTreeView& Tree() const { return FTree; }
+    TTreeNode* Parent() const { return FParent; }
+    std::uint32_t Count() const { return FCount; }
+    TTreeNode& Node(std::uint32_t aIndex) { return Nodes()[aIndex]; }
+    // The block of a node, from the node's place in it.
+    static TTreeNodeBlock& Of(const TTreeNode& aNode);
+
+    // Constructs the next node, named aText.
+    TTreeNode& Add(std::string_view aText, bool aIsFolder, bool aMayHaveChildren);
+
+    // A child's path is Prefix followed by its text, unless it holds a shell item of its own.
+    std::string Prefix;
+    // The COM folder of the parent, shared by every child's shell item.
+    host::ComPtr<host::IShellFolder> ShellFolder;
+
+    TTreeNodeBlock* ChildrenOf(std::uint32_t aIndex) const;
+    void SetChildrenOf(std::uint32_t aIndex, TTreeNodeBlockPtr aChildren);
+    // The shell item of a node, made from the block's prefix and folder the first time.
+    const std::shared_ptr<TShellFolder>& FolderOf(std::uint32_t aIndex);
+    void SetFolderOf(std::uint32_t aIndex, std::shared_ptr<TShellFolder> aFolder);
+
+private:
+    struct TExtra {
+        TTreeNodeBlockPtr Children;
+        std::shared_ptr<TShellFolder> Folder;
+    };
+
+    TTreeNodeBlock(TShellTreeView& aTree, TTreeNode* aParent, std::uint32_t aCapacity)
+        : FTree(aTree), FParent(aParent), FCapacity(aCapacity)
+    {
+    }
+    ~TTreeNodeBlock() = default;
+    TTreeNode* Nodes();
+    TExtra& Extra(std::uint32_t aIndex);
+
+    TShellTreeView& FTree;
+    TTreeNode* FParent;
+    std::uint32_t FCapacity;
+    std::uint32_t FCount = 0;
+    std::unique_ptr<std::unordered_map<std::uint32_t, TExtra>> FExtras;
+};
+
+} // namespace shellctrls
