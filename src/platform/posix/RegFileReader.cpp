@@ -96,7 +96,7 @@ host::TRegValue RawValue(unsigned aType, std::vector<std::uint8_t> aBytes, bool 
 class TParser {
 public:
     TParser(std::string_view aFileName, std::string_view aRootName, const TRegFileOptions& aOptions,
-            const std::function<void(const TRegFileItem&)>& aItem)
+            const std::function<void(TRegFileItem&)>& aItem)
         : FFileName(aFileName), FRootName(aRootName), FOptions(aOptions), FItem(aItem)
     {
     }
@@ -136,7 +136,7 @@ private:
     std::string_view FFileName;
     std::string_view FRootName;
     const TRegFileOptions& FOptions;
-    const std::function<void(const TRegFileItem&)>& FItem;
+    const std::function<void(TRegFileItem&)>& FItem;
     bool FCodePage = false; // a REGEDIT4 file
     bool FInKey = false;    // a key section is open
     std::string FText;
@@ -364,7 +364,7 @@ std::string Excerpt(std::string_view aText)
 }
 
 void ParseRegFile(std::string_view aBytes, std::string_view aFileName, std::string_view aRootName,
-                  const TRegFileOptions& aOptions, const std::function<void(const TRegFileItem&)>& aItem)
+                  const TRegFileOptions& aOptions, const std::function<void(TRegFileItem&)>& aItem)
 {
     TParser(aFileName, aRootName, aOptions, aItem).Parse(aBytes);
 }
@@ -373,7 +373,7 @@ std::unique_ptr<TRegKeyNode> ReadRegFile(std::string_view aBytes, std::string_vi
 {
     auto root = std::make_unique<TRegKeyNode>(std::string(aRootName));
     TRegKeyNode* key = nullptr;
-    ParseRegFile(aBytes, aFileName, aRootName, {}, [&](const TRegFileItem& aItem) {
+    ParseRegFile(aBytes, aFileName, aRootName, {}, [&](TRegFileItem& aItem) {
         switch (aItem.Kind) {
         case TRegFileItem::TKind::Key:
             key = root.get();
@@ -392,7 +392,7 @@ std::unique_ptr<TRegKeyNode> ReadRegFile(std::string_view aBytes, std::string_vi
             break;
         }
         case TRegFileItem::TKind::Value:
-            key->SetValue(aItem.Name, aItem.Value, aItem.RawType);
+            key->SetValue(aItem.Name, std::move(aItem.Value), aItem.RawType);
             break;
         case TRegFileItem::TKind::DeleteValue:
             key->RemoveValue(aItem.Name);

@@ -54,11 +54,12 @@ struct TRegFileOptions {
 };
 
 // Checks aBytes as a whole (encoding, NUL characters, the final line break), then hands every
-// item to aItem in file order. A file holding only blanks has no items. Sections must name
+// item to aItem in file order (which may take the item's value away). A file holding only
+// blanks has no items. Sections must name
 // aRootName. Throws host::ERegistryException (see RegFileError) at the first fault; aItem may
 // throw as well to refuse an item.
 void ParseRegFile(std::string_view aBytes, std::string_view aFileName, std::string_view aRootName,
-                  const TRegFileOptions& aOptions, const std::function<void(const TRegFileItem&)>& aItem);
+                  const TRegFileOptions& aOptions, const std::function<void(TRegFileItem&)>& aItem);
 
 // Parses aBytes into a root key named aRootName, applying deletions and merging sections.
 std::unique_ptr<TRegKeyNode> ReadRegFile(std::string_view aBytes, std::string_view aFileName,

@@ -70,19 +70,19 @@ const TRegValueEntry* TRegKeyNode::FindValue(std::string_view aName) const
     return found == FValueIndex.end() ? nullptr : &*found->second;
 }
 
-void TRegKeyNode::SetValue(std::string_view aName, const host::TRegValue& aValue, unsigned aRawType)
+void TRegKeyNode::SetValue(std::string_view aName, host::TRegValue aValue, unsigned aRawType)
 {
     auto [slot, added] = FValueIndex.try_emplace(rtl::FoldedKey(aName));
     if (added) {
         try {
-            slot->second = FValues.insert(FValues.end(), {std::string(aName), aValue, aRawType});
+            slot->second = FValues.insert(FValues.end(), {std::string(aName), std::move(aValue), aRawType});
         } catch (...) {
             FValueIndex.erase(slot);
             throw;
         }
         return;
     }
-    slot->second->Value = aValue;
+    slot->second->Value = std::move(aValue);
     slot->second->RawType = aRawType;
 }
 

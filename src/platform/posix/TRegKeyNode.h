@@ -47,7 +47,7 @@ public:
 
     const TRegValueEntry* FindValue(std::string_view aName) const;
     // Replaces the data of an existing value in its place, or appends a new value.
-    void SetValue(std::string_view aName, const host::TRegValue& aValue, unsigned aRawType);
+    void SetValue(std::string_view aName, host::TRegValue aValue, unsigned aRawType);
     bool RemoveValue(std::string_view aName);
     void ClearValues();
 

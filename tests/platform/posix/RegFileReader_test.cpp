@@ -105,7 +105,7 @@ TEST(RegFileReader, HandsOverItemsInOrderWithTheirLines)
         const bool old = header == "REGEDIT4";
         std::vector<std::string> seen;
         posix::ParseRegFile(header + "\r\n\r\n" + body, "f.reg", "HKEY_CURRENT_USER", {true},
-                            [&](const posix::TRegFileItem& aItem) {
+                            [&](posix::TRegFileItem& aItem) {
                                 std::string text = std::to_string(aItem.Line) + ":";
                                 if (aItem.Kind == TKind::Key || aItem.Kind == TKind::DeleteKey) {
                                     text += aItem.Kind == TKind::Key ? "key" : "-key";

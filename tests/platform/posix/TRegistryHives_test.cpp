@@ -468,10 +468,15 @@ TEST_F(TRegistryHivesTest, ConcurrentWritersInSeveralProcessesAllLand)
 // that the killed saves left behind.
 TEST_F(TRegistryHivesTest, ReplaceValuesSurvivesSigkillAtAnyMoment)
 {
-    Open()->ReplaceValues(HKCU, FiltersKey, RoundValues(0));
+    // The kills fall within the first two saves of each child, however fast this machine saves.
+    const auto start = std::chrono::steady_clock::now();
+    for (int round = 0; round < 5; ++round)
+        Open()->ReplaceValues(HKCU, FiltersKey, RoundValues(0));
+    const auto saveTime = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start) / 5;
+    std::uniform_int_distribution<long> delay(0, 2 * static_cast<long>(saveTime.count()));
     std::mt19937 random(20240611);
     int held = 0;
-    int killedWithin = 0; // kills that found the child between two finished saves of its own
+    int killedWithin = 0; // kills that found the child after a save of its own had finished
     for (int kill = 0; kill < 1000; ++kill) {
         int pipe[2];
         ASSERT_EQ(::pipe(pipe), 0);
@@ -479,20 +484,22 @@ TEST_F(TRegistryHivesTest, ReplaceValuesSurvivesSigkillAtAnyMoment)
         const pid_t child = StartChild([&] {
             ::close(pipe[0]);
             auto registry = Open();
-            for (int round = first;; ++round) {
-                registry->ReplaceValues(HKCU, FiltersKey, RoundValues(round));
+            for (int round = first - 1;; ++round) {
+                // first - 1: ready to save; after that each round as it is saved
                 if (::write(pipe[1], &round, sizeof round) != sizeof round)
                     return false;
+                registry->ReplaceValues(HKCU, FiltersKey, RoundValues(round + 1));
             }
         });
         ASSERT_GT(child, 0);
         ::close(pipe[1]);
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 4000)(random)));
+        int finished = held; // the last round the child reported saved
+        ASSERT_EQ(::read(pipe[0], &finished, sizeof finished), static_cast<ssize_t>(sizeof finished));
+        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
-        int finished = held; // the last round the child reported saved
         for (int round = 0; ::read(pipe[0], &round, sizeof round) == sizeof round;)
             finished = round;
         ::close(pipe[0]);
