@@ -1,13 +1,20 @@
 #pragma once
 // Shared by the platform tests: a temporary folder that goes with the test, whole-file reads
-// and writes, and the records of the program that the launch tests start.
+// and writes, the records of the program that the launch tests start, and running a program
+// to its end with its output.
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h> // environ
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -158,5 +165,62 @@ public:
 private:
     std::vector<std::pair<std::string, std::optional<std::string>>> FSaved;
 };
+
+// What a program run to its end did: its exit status (128 + the signal when one ended it, -1
+// when it could not start) and what it wrote.
+struct TProgramResult {
+    int Status = -1;
+    std::string Out;
+    std::string Err;
+};
+
+// Runs aProgram with aArguments after its name, this process's environment changed by aChanges
+// (none: unset) and nothing on its standard input; its output goes through files in aFolder.
+inline TProgramResult RunAndWait(const TTempFolder& aFolder, const std::string& aProgram,
+                                 const std::vector<std::string>& aArguments,
+                                 const std::map<std::string, std::optional<std::string>>& aChanges = {})
+{
+    std::map<std::string, std::string> variables;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string text = *entry;
+        const std::size_t equals = text.find('=');
+        variables[text.substr(0, equals)] = equals == std::string::npos ? std::string() : text.substr(equals + 1);
+    }
+    for (const auto& [name, value] : aChanges) {
+        if (value)
+            variables[name] = *value;
+        else
+            variables.erase(name);
+    }
+    std::vector<std::string> strings{aProgram};
+    strings.insert(strings.end(), aArguments.begin(), aArguments.end());
+    const std::size_t argumentCount = strings.size();
+    for (const auto& [name, value] : variables)
+        strings.push_back(name + "=" + value);
+    std::vector<char*> argv, envp;
+    for (std::size_t i = 0; i < strings.size(); ++i)
+        (i < argumentCount ? argv : envp).push_back(strings[i].data());
+    argv.push_back(nullptr);
+    envp.push_back(nullptr);
+
+    const std::string out = aFolder.Path("program.out"), err = aFolder.Path("program.err");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t child = 0;
+    TProgramResult result;
+    const int error = ::posix_spawn(&child, aProgram.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0)
+        return result;
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.Out = ReadText(out);
+    result.Err = ReadText(err);
+    return result;
+}
 
 } // namespace posix_test
