@@ -3,7 +3,7 @@
 // that tests read exactly what the package asked for.
 #include "host/ILauncher.h"
 #include "host/IShellExecute.h"
-#include "platform/posix/ShellItemIDs.h"
+#include "TSimPlatform.h"
 
 #include <string>
 #include <vector>
@@ -42,7 +42,7 @@ public:
     {
         std::string file = aInfo.File;
         if ((aInfo.Mask & host::SEE_MASK_INVOKEIDLIST) != 0)
-            file = posix::ShellPathOf(aInfo.IDList).value_or(std::string());
+            file = ShellItemPath(aInfo.IDList).value_or(std::string());
         ShellCalls.push_back({aInfo.Verb, file, {}, {}, aInfo.Show});
         return !file.empty();
     }

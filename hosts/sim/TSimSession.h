@@ -1,12 +1,14 @@
 #pragma once
-// One run of the in-memory IDE: a fresh temporary folder (the scenario's $W), fresh registry
-// hive files, the real Linux file system, shell namespace and hives on them, recorded program
-// starts, dialogs answered from a queue, simulated drags, timers moved by hand, and the IDE
-// itself as BorlandIDEServices. Everything it installs is put back when it ends.
+// One run of the in-memory IDE: a fresh temporary folder (the scenario's $W), a fresh registry
+// (hive files on Linux, stand-in root keys on Windows), the system's real file system and shell
+// namespace (TSimPlatform), recorded program starts, dialogs answered from a queue, simulated
+// drags, timers moved by hand, and the IDE itself as BorlandIDEServices. Everything it installs
+// is put back when it ends.
 #include "TSimDialogs.h"
 #include "TSimDragDrop.h"
 #include "TSimIDE.h"
 #include "TSimLauncher.h"
+#include "TSimPlatform.h"
 #include "host/TOSServices.h"
 #include "vcl/THeadlessHost.h"
 
@@ -14,13 +16,12 @@
 #include <memory>
 #include <string>
 
-namespace posix {
-class TFileSystem;
-class TRegistryHives;
-class TShellNamespace;
-} // namespace posix
+namespace host {
+class IRegistry;
+}
 
 namespace vcl {
+class IClipboard;
 class IDialogService;
 class IApplicationHost;
 } // namespace vcl
@@ -36,12 +37,13 @@ public:
 
     // The folder the run works in; removed with the session.
     const std::string& Folder() const { return FFolder; }
-    // The home folder the shell namespace shows on the desktop (holding Desktop/).
+    // The home folder the shell namespace shows on the desktop (holding Desktop/) on Linux.
     const std::string& Home() const { return FHome; }
+    // The hive file of a root on Linux; empty on Windows, whose registry is no file of ours.
     std::string HiveFile(bool aLocalMachine) const;
 
     TSimIDE& Ide() { return *FIde; }
-    posix::TRegistryHives& Registry() { return *FRegistry; }
+    host::IRegistry& Registry() { return FPlatform->Registry(); }
     TSimDialogs& Dialogs() { return FDialogs; }
     TSimLauncher& Launcher() { return FLauncher; }
     TSimDragDrop& DragDrop() { return FDragDrop; }
@@ -55,14 +57,13 @@ private:
     std::string FFolder;
     std::string FHome;
     host::ComPtr<TSimIDE> FIde;
-    std::unique_ptr<posix::TRegistryHives> FRegistry;
-    std::unique_ptr<posix::TFileSystem> FFiles;
-    std::unique_ptr<posix::TShellNamespace> FNamespace;
+    std::unique_ptr<TSimPlatform> FPlatform;
     TSimLauncher FLauncher;
     TSimDialogs FDialogs;
     TSimDragDrop FDragDrop;
     host::TOSServices FPreviousOS;
     vcl::IDialogService* FPreviousDialogs = nullptr;
+    vcl::IClipboard* FPreviousClipboard = nullptr;
     vcl::THeadlessHost::TModalHook FPreviousModalHook;
 };
 

@@ -10,8 +10,13 @@
 #include "vcl/TApplication.h"
 #include "vcl/TClassRegistry.h"
 
-
+// Only the entry points leave the module; on Windows, marking them also keeps the linker from
+// exporting everything else.
+#ifdef _WIN32
+#define KAVRIN_EXPORT extern "C" __declspec(dllexport)
+#else
 #define KAVRIN_EXPORT extern "C" __attribute__((visibility("default")))
+#endif
 
 namespace {
 

@@ -13,7 +13,11 @@
 #define KAVRIN_PACKAGE_FINALIZE "KavrinD2010_Finalize"
 #define KAVRIN_PACKAGE_DESCRIPTION "KavrinD2010_Description"
 // The module's file name in the host's plug-in folder (build/<preset>/lib/kavrin/).
+#ifdef _WIN32
+#define KAVRIN_PACKAGE_FILE_NAME "KavrinD2010.dll"
+#else
 #define KAVRIN_PACKAGE_FILE_NAME "libKavrinD2010.so"
+#endif
 
 extern "C" {
 using TKavrinPackageStep = bool (*)();

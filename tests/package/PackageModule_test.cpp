@@ -1,4 +1,5 @@
 // The real package module, loaded into the in-memory IDE as a host loads it, many times over.
+#include "PackageLoading.h"
 #include "TSimModule.h"
 #include "TSimNativeServices.h"
 #include "TSimSession.h"
@@ -12,8 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 #include <fstream>
 #include <string>
 
@@ -22,25 +21,28 @@ namespace {
 // One load of the module: entry points resolved, unloaded when it goes.
 class TModule {
 public:
-    TModule() : FHandle(::dlopen(KAVRIN_PACKAGE_PATH, RTLD_NOW | RTLD_LOCAL)) {}
+    TModule() : FHandle(sim::OpenModule(KAVRIN_PACKAGE_PATH, FError)) {}
     ~TModule()
     {
         if (FHandle)
-            ::dlclose(FHandle);
+            sim::CloseModule(FHandle);
     }
     bool Loaded() const { return FHandle != nullptr; }
     bool Step(const char* aName) const
     {
-        auto step = reinterpret_cast<TKavrinPackageStep>(::dlsym(FHandle, aName));
+        auto step = reinterpret_cast<TKavrinPackageStep>(sim::ModuleSymbol(FHandle, aName));
         return step && step();
     }
     std::string Description() const
     {
-        auto description = reinterpret_cast<TKavrinPackageDescription>(::dlsym(FHandle, KAVRIN_PACKAGE_DESCRIPTION));
+        auto description =
+            reinterpret_cast<TKavrinPackageDescription>(sim::ModuleSymbol(FHandle, KAVRIN_PACKAGE_DESCRIPTION));
         return description ? description() : "";
     }
+    const std::string& Error() const { return FError; }
 
 private:
+    std::string FError; // before FHandle, which the constructor opens with it
     void* FHandle;
 };
 
@@ -59,7 +61,7 @@ TEST(PackageModule, LoadsAndUnloadsCleanly)
         SCOPED_TRACE(cycle);
         {
             TModule module;
-            ASSERT_TRUE(module.Loaded()) << ::dlerror();
+            ASSERT_TRUE(module.Loaded()) << module.Error();
             EXPECT_EQ(module.Description(), "Kavrin enhanced file browser for Delphi.");
             ASSERT_TRUE(module.Step(KAVRIN_PACKAGE_INITIALIZE));
             ASSERT_TRUE(module.Step(KAVRIN_PACKAGE_REGISTER));

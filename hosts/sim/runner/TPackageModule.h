@@ -1,6 +1,6 @@
 #pragma once
-// A package module loaded as a host loads it: dlopen, then the entry points in their order;
-// Unload releases the IDE's wizards, runs shut-down and closes the module.
+// A package module loaded as a host loads it (PackageLoading.h), then the entry points in their
+// order; Unload releases the IDE's wizards, runs shut-down and closes the module.
 #include "TSimIDE.h"
 
 #include <string>

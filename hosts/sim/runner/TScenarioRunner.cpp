@@ -11,7 +11,6 @@
 #include "rtl/Exception.h"
 #include "rtl/Text.h"
 #include "host/TDockableForm.h"
-#include "platform/posix/CommandLine.h"
 #include "shellctrls/TRootFolder.h"
 #include "shellctrls/TShellContextMenu.h"
 #include "shellctrls/TShellFolder.h"
@@ -634,13 +633,13 @@ void TScenarioRunner::DefineQueries()
         return launches.empty() ? std::string() : launches.back().CommandLine;
     });
     define("argv", [this](const auto&) {
-        // What the program would receive: the line split as the launcher splits it for a
-        // program started as named.
+        // What the program would receive: the line split as the system's launcher splits it for
+        // a program started as named.
         const auto& launches = FSession->Launcher().Launches;
         if (launches.empty())
             return std::string();
         std::string joined;
-        for (const std::string& argument : posix::ProgramArguments(launches.back().CommandLine))
+        for (const std::string& argument : StartedProgramArguments(launches.back().CommandLine))
             joined += (joined.empty() ? "" : "|") + argument;
         return joined;
     });

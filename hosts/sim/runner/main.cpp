@@ -1,6 +1,8 @@
 // kavrin-sim: runs scenario files against the real package in the in-memory IDE.
 //   kavrin-sim [--package PATH] FILE...
-// The package defaults to lib/kavrin/libKavrinD2010.so beside this program's bin folder.
+// The package defaults to lib/kavrin/libKavrinD2010.so (KavrinD2010.dll) beside this program's bin
+// folder.
+#include "PackageLoading.h"
 #include "TScenarioRunner.h"
 #include "package/PackageEntryPoints.h"
 
@@ -29,9 +31,9 @@ int main(int argc, char** argv)
         return 2;
     }
     if (package.empty()) {
-        std::error_code error;
-        const fs::path self = fs::canonical("/proc/self/exe", error);
-        package = (self.parent_path().parent_path() / "lib" / "kavrin" / KAVRIN_PACKAGE_FILE_NAME).string();
+        const fs::path self = fs::u8path(sim::ThisProgramPath());
+        const auto folder = (self.parent_path().parent_path() / "lib" / "kavrin" / KAVRIN_PACKAGE_FILE_NAME).u8string();
+        package.assign(folder.begin(), folder.end());
     }
     int failed = 0;
     for (const std::string& file : files) {
