@@ -5,6 +5,7 @@
 #include "vcl/TStringGrid.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -28,6 +29,20 @@ public:
         std::string text = m_grid.Cells(col, row);
         vcl::Application().DeliverEvent([&] { text = m_grid.EditText(col, row); });
         line->setText(QString::fromStdString(text));
+    }
+
+protected:
+    // Esc in a cell's editor drops the edit and goes on to the form, whose cancel button it
+    // presses, as in the class library's grids; a table alone would only end the edit.
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        auto* editor = qobject_cast<QWidget*>(object);
+        if (editor && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            emit closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+            // Ignored by the editor and the table, the key travels up to the form.
+            return false;
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
     }
 
 private:

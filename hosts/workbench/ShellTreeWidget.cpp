@@ -272,6 +272,7 @@ void ShellTreeWidget::contextMenuEvent(QContextMenuEvent* event)
     // No parent: a command may take the tree down while the menu runs, and the menu on the
     // stack must not be deleted by it.
     QMenu menu;
+    menu.setObjectName(QStringLiteral("ShellContextMenu"));
     for (int i = 0; i < items->Count(); ++i) {
         const shellctrls::TShellMenuItem& item = items->Items(i);
         if (item.IsSeparator()) {

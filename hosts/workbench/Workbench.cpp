@@ -12,6 +12,7 @@
 #include "QtDragDrop.h"
 #include "Renderer.h"
 #include "WorkbenchIDE.h"
+#include "WorkbenchShell.h"
 #include "host/BorlandIDEServices.h"
 #include "vcl/TAction.h"
 #include "platform/posix/TFileSystem.h"
@@ -62,7 +63,8 @@ void Workbench::installServices()
 {
     m_registry = std::make_unique<posix::TRegistryHives>();
     m_launcher = std::make_unique<posix::TLauncher>();
-    m_shell = std::make_unique<posix::TShellExecute>();
+    m_desktopShell = std::make_unique<posix::TShellExecute>();
+    m_shell = std::make_unique<WorkbenchShell>(*m_desktopShell);
     m_files = std::make_unique<posix::TFileSystem>();
     m_namespace = std::make_unique<posix::TShellNamespace>();
     m_dragDrop = std::make_unique<QtDragDrop>();
@@ -100,6 +102,8 @@ bool Workbench::start()
     m_host->setDockManager(m_docks.get());
     m_ide = host::ComPtr<WorkbenchIDE>(new WorkbenchIDE(*m_native, *m_docks));
     m_window->attach(*m_ide);
+    // The workbench is the program of its own file types: the shell opens them here.
+    m_shell->openHandler = [this](const QString& path) { return m_window->openPath(path); };
     // Each dock of the package can be shown again from the View menu once closed.
     m_docks->onDockAdded = [this](const QString& section, const QString& caption, const QIcon& icon) {
         vcl::TAction* toggle = m_native->addCommand(NativeServices::ViewMenu, QStringLiteral("Dock") + section, caption,
@@ -197,6 +201,7 @@ void Workbench::shutdown()
     m_docks->save();
     m_idle.reset();
     m_window->onClose = nullptr;
+    m_shell->openHandler = nullptr;
     m_window->tabs().closeAll(false);
     m_package->unload();
     m_ide->setActiveProject(nullptr);
@@ -223,6 +228,7 @@ void Workbench::removeServices()
     m_namespace.reset();
     m_files.reset();
     m_shell.reset();
+    m_desktopShell.reset();
     m_launcher.reset();
     m_registry.reset();
 }

@@ -38,6 +38,7 @@ class QtDialogService;
 class QtDragDrop;
 class Renderer;
 class WorkbenchIDE;
+class WorkbenchShell;
 
 class Workbench : public QObject {
     Q_OBJECT
@@ -82,7 +83,9 @@ private:
     QString m_rootFolder;
     std::unique_ptr<posix::TRegistryHives> m_registry;
     std::unique_ptr<posix::TLauncher> m_launcher;
-    std::unique_ptr<posix::TShellExecute> m_shell;
+    // The desktop's open, and the workbench's in front of it for its own file types.
+    std::unique_ptr<posix::TShellExecute> m_desktopShell;
+    std::unique_ptr<WorkbenchShell> m_shell;
     std::unique_ptr<posix::TFileSystem> m_files;
     std::unique_ptr<posix::TShellNamespace> m_namespace;
     std::unique_ptr<QtDragDrop> m_dragDrop;

@@ -1,5 +1,6 @@
 // The small conversions between Qt and the component model: virtual-key codes and shift states,
 // message-box buttons and results, and pictures with black as the mask.
+#include "QtPrinters.h"
 #include "Images.h"
 #include "KeyCodes.h"
 #include "QtDialogService.h"

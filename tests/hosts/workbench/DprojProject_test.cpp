@@ -1,5 +1,6 @@
 // Projects read from .dproj files: personality, main source and files; adding a file writes a
 // DCCReference relative to the project and saves atomically; unreadable projects are errors.
+#include "QtPrinters.h"
 #include "DprojProject.h"
 #include "rtl/Exception.h"
 

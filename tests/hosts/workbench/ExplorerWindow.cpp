@@ -87,9 +87,14 @@ QModelIndex ExplorerWindowTest::rowOf(const QString& relative)
     return at;
 }
 
+QModelIndex ExplorerWindowTest::rowNamed(const QString& relative)
+{
+    return relative.contains(QLatin1Char('/')) ? rowOf(relative) : row(relative);
+}
+
 void ExplorerWindowTest::select(const QString& relative)
 {
-    const QModelIndex index = relative.contains(QLatin1Char('/')) ? rowOf(relative) : row(relative);
+    const QModelIndex index = rowNamed(relative);
     ASSERT_TRUE(index.isValid()) << relative.toStdString();
     treeWidget->scrollTo(index);
     QTest::mouseClick(treeWidget->viewport(), Qt::LeftButton, {}, treeWidget->visualRect(index).center());
@@ -102,26 +107,101 @@ ToolButtonWidget* ExplorerWindowTest::button(const char* name) const
     return dock->findChild<ToolButtonWidget*>(QString::fromLatin1(name));
 }
 
-void ExplorerWindowTest::chooseFromDropDown(const char* buttonName, const char* menuName, const char* item,
-                                            std::function<void(QAction&)> look)
+namespace {
+// The action of a menu by its object name or its caption without "&".
+QAction* findAction(QMenu& menu, const QString& name)
 {
+    for (QAction* action : menu.actions())
+        if (!action->isSeparator() &&
+            (action->objectName() == name || action->text().remove(QLatin1Char('&')) == name))
+            return action;
+    return nullptr;
+}
+} // namespace
+
+void ExplorerWindowTest::chooseFromDropDown(const char* buttonName, const char* menuName, const QStringList& path,
+                                            std::function<void(QAction&)> look, bool choose)
+{
+    bool found = false;
     bool chosen = false;
-    answers.expect(QString::fromLatin1(menuName), [&, item](QWidget& widget) {
-        auto& menu = static_cast<QMenu&>(widget);
-        for (QAction* action : menu.actions())
-            if (action->objectName() == QLatin1String(item)) {
-                if (look)
-                    look(*action);
-                chosen = action->isEnabled();
-                QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(action).center());
+    answers.expect(QString::fromLatin1(menuName), [&, path, choose](QWidget& widget) {
+        auto& popup = static_cast<QMenu&>(widget);
+        QMenu* menu = &popup;
+        for (qsizetype step = 0; step < path.size(); ++step) {
+            QAction* action = findAction(*menu, path[step]);
+            if (!action)
+                break;
+            if (step + 1 < path.size()) {
+                // A click on an item with a submenu opens it.
+                QMenu* submenu = action->menu();
+                if (!submenu)
+                    break;
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                if (!QTest::qWaitFor([submenu] { return submenu->isVisible(); }, 1000))
+                    break;
+                menu = submenu;
+                continue;
+            }
+            found = true;
+            if (look)
+                look(*action);
+            if (choose && action->isEnabled()) {
+                chosen = true;
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
                 return;
             }
-        menu.close();
+        }
+        popup.close();
     });
     ToolButtonWidget* dropDown = button(buttonName);
     ASSERT_NE(dropDown, nullptr) << buttonName;
     QTest::mousePress(dropDown, Qt::LeftButton, {}, QPoint(dropDown->width() - 4, dropDown->height() / 2));
-    EXPECT_TRUE(chosen) << item << " was not there to choose";
+    const std::string item = path.join(QStringLiteral(" > ")).toStdString();
+    EXPECT_TRUE(found) << item << " was not there";
+    if (choose) {
+        EXPECT_TRUE(chosen) << item << " could not be chosen";
+    }
+}
+
+void ExplorerWindowTest::chooseFromContextMenu(const QString& relative, const QString& caption,
+                                               std::function<void(QMenu&)> look)
+{
+    const QModelIndex index = rowNamed(relative);
+    ASSERT_TRUE(index.isValid()) << relative.toStdString();
+    treeWidget->scrollTo(index);
+    bool shown = false;
+    bool chosen = false;
+    answers.expect(QStringLiteral("ShellContextMenu"), [&, caption](QWidget& widget) {
+        auto& menu = static_cast<QMenu&>(widget);
+        shown = true;
+        if (look)
+            look(menu);
+        QAction* action = caption.isEmpty() ? nullptr : findAction(menu, caption);
+        if (action && action->isEnabled()) {
+            chosen = true;
+            QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(action).center());
+            return;
+        }
+        menu.close();
+    });
+    // Through the window, as the platform delivers a click: it makes the context-menu event.
+    QWidget* window = treeWidget->window();
+    const QPoint point = treeWidget->viewport()->mapTo(window, treeWidget->visualRect(index).center());
+    QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, point);
+    // The menu runs its own loop until it closes; one more turn lets the answer come.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown && answers.pending() == 0; }, 2000))
+        << "no context menu on " << relative.toStdString();
+    if (!caption.isEmpty()) {
+        EXPECT_TRUE(chosen) << caption.toStdString() << " could not be chosen on " << relative.toStdString();
+    }
+}
+
+void ExplorerWindowTest::doubleClick(const QString& relative)
+{
+    const QModelIndex index = rowNamed(relative);
+    ASSERT_TRUE(index.isValid()) << relative.toStdString();
+    treeWidget->scrollTo(index);
+    QTest::mouseDClick(treeWidget->viewport(), Qt::LeftButton, {}, treeWidget->visualRect(index).center());
 }
 
 void ExplorerWindowTest::chooseFromMainMenu(const QString& menu, const char* item, std::function<void(QMenu&)> look)

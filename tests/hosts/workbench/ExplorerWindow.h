@@ -1,7 +1,8 @@
 #pragma once
 // The workbench with the real package and its explorer window found, shown and ready to be
-// used as a person uses it: rows of the rendered tree to click, tool buttons, the tools and
-// search drop-down menus, and the command lines the package starts kept instead of run.
+// used as a person uses it: rows of the rendered tree to click, double-click and right-click
+// (with the context menu's items to choose), tool buttons, the tools and search drop-down menus
+// and their submenus, and the command lines the package starts kept instead of run.
 #include "DialogAnswers.h"
 #include "WorkbenchFixture.h"
 #include "host/ILauncher.h"
@@ -62,6 +63,8 @@ protected:
     // The row of a node below the root ("sub/b.pas"), opening the folders on the way as a click
     // on their branch buttons does; invalid when it is not there.
     QModelIndex rowOf(const QString& relative);
+    // The row of a root item's name or of a path below the root.
+    QModelIndex rowNamed(const QString& relative);
     // Clicks the row (a root item's name or a path below the root) and checks that the tree
     // selected it.
     void select(const QString& relative);
@@ -71,7 +74,23 @@ protected:
     // that name; before the click, look at the item's action. Fails when the item is missing
     // or disabled.
     void chooseFromDropDown(const char* buttonName, const char* menuName, const char* item,
-                            std::function<void(QAction&)> look = {});
+                            std::function<void(QAction&)> look = {})
+    {
+        chooseFromDropDown(buttonName, menuName, QStringList{QString::fromLatin1(item)}, std::move(look));
+    }
+    // The same down a path of submenus: each step names an item by its object name or its
+    // caption (without "&"); the last one is clicked, the others are opened with a click. With
+    // aChoose false the last item is only looked at, and the menus are closed.
+    void chooseFromDropDown(const char* buttonName, const char* menuName, const QStringList& path,
+                            std::function<void(QAction&)> look = {}, bool choose = true);
+    // Right-clicks the row (as rowNamed() names it) and clicks the item of the context menu with
+    // that caption (without "&"), which runs before this returns; before the click, look at the
+    // menu. With no caption the menu is looked at and closed. Fails when the menu does not come
+    // up or the item is missing or disabled.
+    void chooseFromContextMenu(const QString& relative, const QString& caption,
+                               std::function<void(QMenu&)> look = {});
+    // Double-clicks the row (as rowNamed() names it).
+    void doubleClick(const QString& relative);
     void chooseTool(const char* item, std::function<void(QAction&)> look = {})
     {
         chooseFromDropDown("ToolButton1", "mnToolsPopUp", item, std::move(look));

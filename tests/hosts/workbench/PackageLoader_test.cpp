@@ -1,4 +1,5 @@
 // The loader's refusals: a module that is not there, and one that is no package.
+#include "QtPrinters.h"
 #include "PackageLoader.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 // The standard dialogs as a user meets them: the input dialog's caption, prompt and answers.
+#include "QtPrinters.h"
 #include "DialogAnswers.h"
 #include "QtDialogService.h"
 

@@ -2,6 +2,7 @@
 // bound to actions and their tool tips, an edit, a grid, a link label and a shell tree's
 // branches, windows by border style and icon, changes of state, children joining and leaving,
 // and components destroyed under their widgets; and the main menu on a menu bar.
+#include "QtPrinters.h"
 #include "FormView.h"
 #include "Images.h"
 #include "MenuBuilder.h"

@@ -1,6 +1,7 @@
 #pragma once
 // A workbench for a test: a temporary home for its configuration (desktop file, registry) and a
 // temporary folder of files, started with the package the tests use.
+#include "QtPrinters.h"
 #include "Workbench.h"
 #include "vcl/TComponent.h"
 
