@@ -2,10 +2,10 @@
 // each), from 1,000 to 64,000 values: reading the file into keys, writing the keys as a file,
 // and one WriteValue through TRegistryHives (read, change and save the hive on disk). Each figure
 // is the time per value; the ratio of the largest hive's to the smallest's, printed at the end,
-// is 1 when the time grows in proportion to the number of values. A key of 64,000 values no
-// longer fits the processor's caches, which alone costs some; a search through the values for
-// each one read, as a list without an index does, shows as 64x and more. Goal: at most 2x.
-// With --benchmark_repetitions=N each figure is the fastest of the N runs.
+// is 1 when the time grows in proportion to the number of values (a search through the values
+// for each one read shows as 64x and more). Beside them, the floor of a load: the lines of the
+// file kept as strings in a list. Goal: at most 1.5x. With --benchmark_repetitions=N each figure
+// is the fastest of the N runs.
 #include "platform/posix/RegFileReader.h"
 #include "platform/posix/RegFileWriter.h"
 #include "platform/posix/TRegistryHives.h"
@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <list>
 #include <map>
 #include <string>
 #include <vector>
@@ -52,6 +53,22 @@ void BM_LoadHive(benchmark::State& aState)
     SetPerValue(aState, values);
 }
 BENCHMARK(BM_LoadHive)->Arg(1000)->Arg(4000)->Arg(16000)->Arg(64000)->Unit(benchmark::kMillisecond);
+
+// The floor of a load: the file's lines kept as strings of their own, in a list, as the keys keep
+// their values, and freed again.
+void BM_KeepLines(benchmark::State& aState)
+{
+    const int values = static_cast<int>(aState.range(0));
+    const std::string text = HiveText(values);
+    for (auto _ : aState) {
+        std::list<std::string> lines;
+        for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+            lines.emplace_back(text, start, end - start);
+        benchmark::DoNotOptimize(lines);
+    }
+    SetPerValue(aState, values);
+}
+BENCHMARK(BM_KeepLines)->Arg(1000)->Arg(4000)->Arg(16000)->Arg(64000)->Unit(benchmark::kMillisecond);
 
 void BM_WriteHive(benchmark::State& aState)
 {
@@ -100,7 +117,7 @@ void PrintRatio(const PerValueReporter& aReporter, const char* aName, const char
     const auto large = aReporter.PerValue.find(std::string(aName) + "/" + std::to_string(Largest));
     if (small == aReporter.PerValue.end() || large == aReporter.PerValue.end() || small->second <= 0)
         return;
-    std::printf("  %-30s %8.3f us per value at %d, %8.3f us at %d: %5.2fx (goal at most 2x)\n", aWhat,
+    std::printf("  %-30s %8.3f us per value at %d, %8.3f us at %d: %5.2fx (goal at most 1.5x)\n", aWhat,
                 small->second * 1e6, Smallest, large->second * 1e6, Largest, large->second / small->second);
 }
 
@@ -113,6 +130,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     std::printf("\nOne key with many values, time per value of the largest hive against the smallest:\n");
+    PrintRatio(reporter, "BM_KeepLines", "keeping the lines (a floor)");
     PrintRatio(reporter, "BM_LoadHive", "loading the hive");
     PrintRatio(reporter, "BM_WriteHive", "writing the hive");
     PrintRatio(reporter, "BM_WriteValue", "one WriteValue, saved on disk");

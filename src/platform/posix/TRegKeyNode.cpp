@@ -4,6 +4,11 @@
 
 namespace posix {
 
+const std::string& TRegKeyNode::TKeyName::operator()(const std::unique_ptr<TRegKeyNode>& aKey) const
+{
+    return aKey->Name();
+}
+
 TRegKeyNode::~TRegKeyNode()
 {
     // Each key taken from the list gives up its own sub-keys before it goes, so no destructor
@@ -12,7 +17,7 @@ TRegKeyNode::~TRegKeyNode()
     auto takeKeys = [&](TRegKeyNode& aKey) {
         for (std::unique_ptr<TRegKeyNode>& sub : aKey.FKeys)
             pending.push_back(std::move(sub));
-        aKey.FKeyIndex.clear();
+        aKey.FKeyIndex.Clear();
         aKey.FKeys.clear();
     };
     takeKeys(*this);
@@ -25,31 +30,31 @@ TRegKeyNode::~TRegKeyNode()
 
 TRegKeyNode* TRegKeyNode::FindKey(std::string_view aName) const
 {
-    const auto found = FKeyIndex.find(rtl::FoldedKey(aName));
-    return found == FKeyIndex.end() ? nullptr : found->second->get();
+    const auto [key, found] = FKeyIndex.Find(aName);
+    return found ? key->get() : nullptr;
 }
 
 TRegKeyNode& TRegKeyNode::FindOrAddKey(std::string_view aName)
 {
-    auto [slot, added] = FKeyIndex.try_emplace(rtl::FoldedKey(aName));
-    if (added) {
-        try {
-            slot->second = FKeys.insert(FKeys.end(), std::make_unique<TRegKeyNode>(std::string(aName)));
-        } catch (...) {
-            FKeyIndex.erase(slot);
-            throw;
-        }
+    if (TRegKeyNode* key = FindKey(aName))
+        return *key;
+    const auto added = FKeys.insert(FKeys.end(), std::make_unique<TRegKeyNode>(std::string(aName)));
+    try {
+        FKeyIndex.Add(added);
+    } catch (...) {
+        FKeys.erase(added);
+        throw;
     }
-    return **slot->second;
+    return **added;
 }
 
 bool TRegKeyNode::RemoveKey(std::string_view aName)
 {
-    const auto found = FKeyIndex.find(rtl::FoldedKey(aName));
-    if (found == FKeyIndex.end())
+    const auto [key, found] = FKeyIndex.Find(aName);
+    if (!found)
         return false;
-    FKeys.erase(found->second);
-    FKeyIndex.erase(found);
+    FKeyIndex.Remove(aName);
+    FKeys.erase(key);
     return true;
 }
 
@@ -66,39 +71,39 @@ TRegKeyNode* TRegKeyNode::FindPath(const std::vector<std::string>& aPath)
 
 const TRegValueEntry* TRegKeyNode::FindValue(std::string_view aName) const
 {
-    const auto found = FValueIndex.find(rtl::FoldedKey(aName));
-    return found == FValueIndex.end() ? nullptr : &*found->second;
+    const auto [entry, found] = FValueIndex.Find(aName);
+    return found ? &*entry : nullptr;
 }
 
 void TRegKeyNode::SetValue(std::string_view aName, host::TRegValue aValue, unsigned aRawType)
 {
-    auto [slot, added] = FValueIndex.try_emplace(rtl::FoldedKey(aName));
-    if (added) {
-        try {
-            slot->second = FValues.insert(FValues.end(), {std::string(aName), std::move(aValue), aRawType});
-        } catch (...) {
-            FValueIndex.erase(slot);
-            throw;
-        }
+    if (const auto [entry, found] = FValueIndex.Find(aName); found) {
+        entry->Value = std::move(aValue);
+        entry->RawType = aRawType;
         return;
     }
-    slot->second->Value = std::move(aValue);
-    slot->second->RawType = aRawType;
+    const auto added = FValues.insert(FValues.end(), {std::string(aName), std::move(aValue), aRawType});
+    try {
+        FValueIndex.Add(added);
+    } catch (...) {
+        FValues.erase(added);
+        throw;
+    }
 }
 
 bool TRegKeyNode::RemoveValue(std::string_view aName)
 {
-    const auto found = FValueIndex.find(rtl::FoldedKey(aName));
-    if (found == FValueIndex.end())
+    const auto [entry, found] = FValueIndex.Find(aName);
+    if (!found)
         return false;
-    FValues.erase(found->second);
-    FValueIndex.erase(found);
+    FValueIndex.Remove(aName);
+    FValues.erase(entry);
     return true;
 }
 
 void TRegKeyNode::ClearValues()
 {
-    FValueIndex.clear();
+    FValueIndex.Clear();
     FValues.clear();
 }
 

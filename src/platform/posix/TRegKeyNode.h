@@ -2,16 +2,16 @@
 // One key of a hive held in memory: its values in the order they were first written and its
 // sub-keys in the order they were created. Names compare without regard to case (Unicode
 // folding); a name keeps the spelling it was first written with. Values and sub-keys are found
-// through an index of their folded names, so that a key with many of them is read, changed and
-// written in time proportional to their number. Freeing a key frees its sub-keys level by level,
+// through an index of their folded names (TNameIndex), so that a key with many of them is read,
+// changed and written in time proportional to their number. Freeing a key frees its sub-keys level by level,
 // whatever its depth, without a nested call per level.
 #include "host/IRegistry.h"
+#include "platform/posix/TNameIndex.h"
 
 #include <list>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace posix {
@@ -52,11 +52,18 @@ public:
     void ClearValues();
 
 private:
+    struct TValueName {
+        const std::string& operator()(const TRegValueEntry& aEntry) const { return aEntry.Name; }
+    };
+    struct TKeyName {
+        const std::string& operator()(const std::unique_ptr<TRegKeyNode>& aKey) const;
+    };
+
     std::string FName;
     TValues FValues;
-    std::unordered_map<std::string, TValues::iterator> FValueIndex; // by folded name
+    TNameIndex<TValues, TValueName> FValueIndex;
     TKeys FKeys;
-    std::unordered_map<std::string, TKeys::iterator> FKeyIndex; // by folded name
+    TNameIndex<TKeys, TKeyName> FKeyIndex;
 };
 
 } // namespace posix

@@ -26,9 +26,10 @@ namespace posix_test {
 
 class TTempFolder {
 public:
-    TTempFolder()
+    // A new folder in aBase, the temporary folder unless told otherwise.
+    explicit TTempFolder(const std::filesystem::path& aBase = std::filesystem::temp_directory_path())
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kavrin-posix-XXXXXX").string();
+        std::string pattern = (aBase / "kavrin-posix-XXXXXX").string();
         if (!::mkdtemp(pattern.data()))
             throw std::runtime_error("mkdtemp failed");
         FPath = pattern;
@@ -46,6 +47,16 @@ public:
 private:
     std::string FPath;
 };
+
+// A folder in memory (tmpfs) where there is one: saves there cost no disk flush, for tests that
+// save thousands of times and are about processes, not disks.
+inline std::filesystem::path MemoryFolder()
+{
+    std::error_code error;
+    if (std::filesystem::is_directory("/dev/shm", error) && ::access("/dev/shm", W_OK) == 0)
+        return "/dev/shm";
+    return std::filesystem::temp_directory_path();
+}
 
 inline std::string ReadText(const std::string& aPath)
 {

@@ -438,6 +438,8 @@ TEST_F(TRegistryHivesTest, ConcurrentWritersInSeveralProcessesAllLand)
          [&](host::IRegistry& r, int w, int i) { r.ReplaceValues(HKCU, ownKey(w), RoundValues(i)); },
          [&](host::IRegistry& r, int w, int i) { return HeldRound(r, ownKey(w)) == i; }},
     };
+    const posix_test::TTempFolder memory(posix_test::MemoryFolder()); // thousands of saves
+    FUserFile = memory.Path("HKEY_CURRENT_USER.reg");
     for (const TRow& row : Rows) {
         SCOPED_TRACE(row.Name);
         std::filesystem::remove(FUserFile);
@@ -468,6 +470,8 @@ TEST_F(TRegistryHivesTest, ConcurrentWritersInSeveralProcessesAllLand)
 // that the killed saves left behind.
 TEST_F(TRegistryHivesTest, ReplaceValuesSurvivesSigkillAtAnyMoment)
 {
+    const posix_test::TTempFolder memory(posix_test::MemoryFolder()); // thousands of saves
+    FUserFile = memory.Path("HKEY_CURRENT_USER.reg");
     // The kills fall within the first two saves of each child, however fast this machine saves.
     const auto start = std::chrono::steady_clock::now();
     for (int round = 0; round < 5; ++round)
