@@ -280,31 +280,32 @@ void TShellTreeView::FillNode(TTreeNode& aNode)
 
 TTreeNodeBlockPtr TShellTreeView::BlockOfNames(TTreeNode& aNode, const TShellFolder& aFolder, host::TShellNames& aNames)
 {
-    host::ComPtr<host::IShellFolder> shellFolder;
-    if (!aNames.Entries.empty())
+    const auto count = static_cast<std::uint32_t>(aNames.Entries.size());
+    TTreeNodeBlockPtr block = TTreeNodeBlock::Create(*this, &aNode, count);
+    block->Prefix = std::move(aNames.Prefix);
+    if (count > 0)
         if (host::IShellNamespace* shell = host::OS().Namespace)
-            shellFolder = shell->BindToFolder(aFolder.AbsoluteID());
-    // One copy of the handler for the whole folder, not one per item; the items it refuses
-    // leave the list.
-    if (const TAddFolderEvent handler = OnAddFolder) {
-        TShellFolder offered;
-        offered.BeginOffers(aNames.Prefix, aFolder.AbsoluteID(), shellFolder);
-        std::size_t kept = 0;
-        for (const host::TShellNames::TEntry& entry : aNames.Entries) {
-            offered.Offer(aNames.Name(entry), entry.IsFolder, entry.HasChildren);
+            block->ShellFolder = shell->BindToFolder(aFolder.AbsoluteID());
+    // Each item is offered and, if the handler keeps it, added in one pass over the names. The
+    // handler is copied once for the whole folder, not once per item.
+    const TAddFolderEvent handler = OnAddFolder;
+    TShellFolder offered;
+    if (handler)
+        offered.BeginOffers(block->Prefix, aFolder.AbsoluteID(), block->ShellFolder);
+    for (const host::TShellNames::TEntry& entry : aNames.Entries) {
+        const std::string_view name = aNames.Name(entry);
+        if (handler) {
+            offered.Offer(name, entry.IsFolder, entry.HasChildren);
             bool canAdd = true;
             handler(this, &offered, canAdd);
-            if (canAdd)
-                aNames.Entries[kept++] = entry;
+            if (!canAdd)
+                continue;
         }
-        aNames.Entries.resize(kept);
+        block->Add(name, entry.IsFolder, entry.IsFolder && entry.HasChildren != host::THasChildren::No);
     }
-    TTreeNodeBlockPtr block =
-        TTreeNodeBlock::Create(*this, &aNode, static_cast<std::uint32_t>(aNames.Entries.size()));
-    block->Prefix = std::move(aNames.Prefix);
-    block->ShellFolder = std::move(shellFolder);
-    for (const host::TShellNames::TEntry& entry : aNames.Entries)
-        block->Add(aNames.Name(entry), entry.IsFolder, entry.IsFolder && entry.HasChildren != host::THasChildren::No);
+    // A folder whose items were mostly refused is held in a block of its own size.
+    if (block->Count() < count / 2)
+        block = TTreeNodeBlock::Shrunk(std::move(block));
     return block;
 }
 

@@ -23,6 +23,18 @@ TTreeNodeBlockPtr TTreeNodeBlock::Create(TShellTreeView& aTree, TTreeNode* aPare
     return TTreeNodeBlockPtr(new (memory) TTreeNodeBlock(aTree, aParent, aCapacity));
 }
 
+TTreeNodeBlockPtr TTreeNodeBlock::Shrunk(TTreeNodeBlockPtr aBlock)
+{
+    TTreeNodeBlockPtr shrunk = Create(aBlock->FTree, aBlock->FParent, aBlock->FCount);
+    shrunk->Prefix = std::move(aBlock->Prefix);
+    shrunk->ShellFolder = std::move(aBlock->ShellFolder);
+    for (std::uint32_t i = 0; i < aBlock->FCount; ++i) {
+        const TTreeNode& node = aBlock->Node(i);
+        shrunk->Add(node.FText, node.FIsFolder, node.FMayHaveChildren);
+    }
+    return shrunk;
+}
+
 void TTreeNodeBlock::Destroy(TTreeNodeBlock* aBlock) noexcept
 {
     if (!aBlock)

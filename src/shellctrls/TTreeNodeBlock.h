@@ -21,6 +21,9 @@ public:
     // A block with room for aCapacity nodes under aParent (none: the root's own block).
     static TTreeNodeBlockPtr Create(TShellTreeView& aTree, TTreeNode* aParent, std::uint32_t aCapacity);
     static void Destroy(TTreeNodeBlock* aBlock) noexcept;
+    // The same nodes in a block with room for them alone; only for a block just filled, whose
+    // nodes have nothing in the table yet.
+    static TTreeNodeBlockPtr Shrunk(TTreeNodeBlockPtr aBlock);
 
     TShellTreeView& Tree() const { return FTree; }
     TTreeNode* Parent() const { return FParent; }

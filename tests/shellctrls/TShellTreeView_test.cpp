@@ -284,6 +284,26 @@ TEST_F(ShellTree, OnAddFolderIsOfferedTheWholeItem)
     }
 }
 
+// A folder whose items are mostly refused holds the few it keeps as any other: their order, kind,
+// paths and parent folder.
+TEST_F(ShellTree, KeepsTheFewItemsLeftByOnAddFolder)
+{
+    for (const char* name : {"a.tmp", "b.tmp", "c.pas", "d.tmp", "e.tmp", "f.tmp"})
+        FDir.File(name);
+    FDir.File("keep/inner.pas");
+    FTree->OnAddFolder = [](vcl::TObject*, TShellFolder* aFolder, bool& aCanAdd) {
+        aCanAdd = rtl::ExtractFileExt(aFolder->PathName()) != ".tmp";
+    };
+    FTree->SetRoot(FDir.Path());
+    EXPECT_EQ(Texts(Root()), (std::vector<std::string>{"keep", "c.pas"}));
+    EXPECT_TRUE(Node("keep")->HasChildren());
+    EXPECT_TRUE(Node("keep")->Data()->IsFolder());
+    EXPECT_EQ(Node("c.pas")->Data()->PathName(), FDir.Path("c.pas"));
+    EXPECT_NE(Node("c.pas")->Data()->ParentShellFolder(), nullptr);
+    Node("keep")->Expand(false);
+    EXPECT_EQ(Texts(Node("keep")), std::vector<std::string>{"inner.pas"});
+}
+
 // OnAddFolder hears about every item, each with its path, and the items it refuses stay out.
 TEST_F(ShellTree, OnAddFolderKeepsItemsOut)
 {

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -36,6 +37,14 @@ void ReadShellDirectory(const std::string& aPath, TShellDirFilter aFilter, host:
     const std::unique_ptr<DIR, TDirCloser> dir(opendir(aPath.c_str()));
     if (!dir)
         return;
+    // The folder's size is a fair bound of what its entries take (each at least a few bytes
+    // besides its name on common file systems): room made once, not grown through copies.
+    struct stat status {};
+    if (fstat(dirfd(dir.get()), &status) == 0 && status.st_size > 0) {
+        const auto bound = static_cast<std::size_t>(std::min<off_t>(status.st_size, off_t{1} << 28));
+        aNames.Names.reserve(aNames.Names.size() + bound);
+        aNames.Entries.reserve(aNames.Entries.size() + bound / 16);
+    }
     while (const dirent* entry = readdir(dir.get())) {
         const char* name = entry->d_name;
         if (name[0] == '.' && (!aFilter.Hidden || name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <string_view>
 
@@ -65,105 +66,124 @@ std::uint64_t KeyPiece(std::string_view aKey, std::size_t aDepth)
     return piece;
 }
 
-// Orders the entries of a folder for showing (see SortForShowing).
+// The key a name sorts by: folded without regard to case (ASCII directly, anything else through
+// rtl's case folding), into aKey.
+void FoldInto(std::string_view aName, std::string& aKey)
+{
+    if (std::all_of(aName.begin(), aName.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        aKey.assign(aName);
+        for (char& c : aKey)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c + ('a' - 'A'));
+    } else {
+        aKey = rtl::FoldedKey(aName);
+    }
+}
+
+// Orders the entries of a folder for showing (see SortForShowing). Each name is folded once and a
+// small record carries the first twelve bytes of its key, which tell most names apart; only the
+// names that agree on them are folded again and compared whole. The records move, never the
+// names.
 class TShowingOrder {
 public:
-    explicit TShowingOrder(const host::TShellNames& aNames) : FNames(aNames)
-    {
-        // Each name folded once: ASCII directly, anything else through rtl's case folding.
-        const std::size_t count = aNames.Entries.size();
-        FKeys.reserve(aNames.Names.size());
-        FKeyStart.reserve(count + 1);
-        for (const host::TShellNames::TEntry& entry : aNames.Entries) {
-            FKeyStart.push_back(static_cast<std::uint32_t>(FKeys.size()));
-            const std::string_view name = aNames.Name(entry);
-            if (std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-                for (const char c : name)
-                    FKeys += c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
-            } else {
-                FKeys += rtl::FoldedKey(name);
-            }
-        }
-        FKeyStart.push_back(static_cast<std::uint32_t>(FKeys.size()));
-    }
+    explicit TShowingOrder(const host::TShellNames& aNames) : FNames(aNames) {}
 
-    // The entries' indices in showing order.
-    std::vector<std::uint32_t> Sorted()
+    // The names and entries laid out again in showing order, so that whoever walks the entries
+    // reads the names one after another, not all over a large folder's names.
+    host::TShellNames Sorted()
     {
-        const std::size_t count = FNames.Entries.size();
-        // Folders first: each kind is sorted on its own.
+        const std::vector<host::TShellNames::TEntry>& entries = FNames.Entries;
+        const auto count = static_cast<std::uint32_t>(entries.size());
         std::vector<TRecord> records;
         records.reserve(count);
+        std::string key;
+        // Folders first: each kind is sorted on its own.
         for (const bool folders : {true, false})
             for (std::uint32_t i = 0; i < count; ++i)
-                if (FNames.Entries[i].IsFolder == folders)
-                    records.push_back({KeyPiece(Key(i), 0), i});
+                if (entries[i].IsFolder == folders) {
+                    FoldInto(FNames.Name(entries[i]), key);
+                    records.push_back({KeyPiece(key, 0), static_cast<std::uint32_t>(KeyPiece(key, 8) >> 32), i});
+                }
         TRecord* const first = records.data();
         TRecord* const last = first + records.size();
-        TRecord* const firstFile =
-            std::find_if(first, last, [&](const TRecord& r) { return !FNames.Entries[r.Index].IsFolder; });
-        SortFrom(first, firstFile, 0);
-        SortFrom(firstFile, last, 0);
-        std::vector<std::uint32_t> order;
-        order.reserve(count);
-        for (const TRecord& record : records)
-            order.push_back(record.Index);
-        return order;
+        TRecord* const firstFile = std::find_if(first, last, [&](const TRecord& r) { return !entries[r.Index].IsFolder; });
+        Sort(first, firstFile);
+        Sort(firstFile, last);
+
+        host::TShellNames sorted;
+        sorted.Prefix = FNames.Prefix;
+        sorted.Names.resize(FNames.Names.size());
+        sorted.Entries.resize(count);
+        // The records go in order, the entries and names they point at do not: those are asked
+        // for well ahead, so that many reads from memory are under way at once.
+        constexpr std::size_t Ahead = 16;
+        std::uint32_t offset = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i + 2 * Ahead < count)
+                __builtin_prefetch(&entries[records[i + 2 * Ahead].Index]);
+            if (i + Ahead < count)
+                __builtin_prefetch(FNames.Names.data() + entries[records[i + Ahead].Index].Offset);
+            host::TShellNames::TEntry entry = entries[records[i].Index];
+            std::memcpy(sorted.Names.data() + offset, FNames.Names.data() + entry.Offset, entry.Length);
+            entry.Offset = offset;
+            offset += entry.Length;
+            sorted.Entries[i] = entry;
+        }
+        sorted.Names.resize(offset);
+        return sorted;
     }
 
 private:
     struct TRecord {
-        std::uint64_t Piece; // of the key at the depth being sorted
+        std::uint64_t High; // the key's first eight bytes
+        std::uint32_t Low;  // the next four
         std::uint32_t Index;
+
+        bool operator<(const TRecord& aOther) const
+        {
+            return High != aOther.High ? High < aOther.High : Low < aOther.Low;
+        }
+        bool SameBeginning(const TRecord& aOther) const { return High == aOther.High && Low == aOther.Low; }
     };
 
-    std::string_view Key(std::uint32_t aIndex) const
+    // Sorts by the keys' beginnings, then the records that agree on them by their whole keys and,
+    // between names whose keys are equal, by their bytes.
+    void Sort(TRecord* aFirst, TRecord* aLast)
     {
-        return std::string_view(FKeys).substr(FKeyStart[aIndex], FKeyStart[aIndex + 1] - FKeyStart[aIndex]);
-    }
-
-    // Sorts records whose keys agree before aDepth by their pieces at aDepth; records whose pieces
-    // agree too go on to the next piece, and names whose keys are equal compare exactly. Small
-    // records move, never the names.
-    void SortFrom(TRecord* aFirst, TRecord* aLast, std::size_t aDepth)
-    {
-        std::sort(aFirst, aLast, [](const TRecord& a, const TRecord& b) { return a.Piece < b.Piece; });
+        std::sort(aFirst, aLast);
+        std::vector<std::pair<std::string, std::uint32_t>> keys;
         for (TRecord* run = aFirst; run != aLast;) {
             TRecord* end = run + 1;
-            while (end != aLast && end->Piece == run->Piece)
+            while (end != aLast && end->SameBeginning(*run))
                 ++end;
             if (end - run > 1) {
-                if (Key(run->Index).size() <= aDepth + 8) {
-                    std::sort(run, end, [&](const TRecord& a, const TRecord& b) {
-                        return FNames.Name(FNames.Entries[a.Index]) < FNames.Name(FNames.Entries[b.Index]);
-                    });
-                } else {
-                    for (TRecord* r = run; r != end; ++r)
-                        r->Piece = KeyPiece(Key(r->Index), aDepth + 8);
-                    SortFrom(run, end, aDepth + 8);
+                keys.resize(static_cast<std::size_t>(end - run));
+                for (TRecord* r = run; r != end; ++r) {
+                    auto& [folded, index] = keys[static_cast<std::size_t>(r - run)];
+                    FoldInto(FNames.Name(FNames.Entries[r->Index]), folded);
+                    index = r->Index;
                 }
+                std::sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
+                    if (const int order = a.first.compare(b.first); order != 0)
+                        return order < 0;
+                    return FNames.Name(FNames.Entries[a.second]) < FNames.Name(FNames.Entries[b.second]);
+                });
+                for (TRecord* r = run; r != end; ++r)
+                    r->Index = keys[static_cast<std::size_t>(r - run)].second;
             }
             run = end;
         }
     }
 
     const host::TShellNames& FNames;
-    std::string FKeys;
-    std::vector<std::uint32_t> FKeyStart;
 };
 
 // Folders first, then by name without regard to case; names equal so compare exactly, so that
 // the order never depends on how the folder was read.
 void SortForShowing(host::TShellNames& aNames)
 {
-    if (aNames.Entries.size() < 2)
-        return;
-    const std::vector<std::uint32_t> order = TShowingOrder(aNames).Sorted();
-    std::vector<host::TShellNames::TEntry> sorted;
-    sorted.reserve(order.size());
-    for (const std::uint32_t index : order)
-        sorted.push_back(aNames.Entries[index]);
-    aNames.Entries = std::move(sorted);
+    if (aNames.Entries.size() > 1)
+        aNames = TShowingOrder(aNames).Sorted();
 }
 
 std::vector<std::string> PathsOf(const std::vector<host::TItemIDList>& aItems)
