@@ -96,10 +96,10 @@ private:
 
     void Grow()
     {
-        std::vector<TSlot> old(std::max<std::size_t>(8, 2 * FSlots.size()));
-        old.swap(FSlots);
+        std::vector<TSlot> previous(std::max<std::size_t>(8, 2 * FSlots.size()));
+        previous.swap(FSlots); // FSlots is the larger table now, empty; previous holds the entries
         const std::size_t mask = FSlots.size() - 1;
-        for (const TSlot& slot : old) {
+        for (const TSlot& slot : previous) {
             if (!slot.Used)
                 continue;
             std::size_t place = slot.Hash & mask;
