@@ -64,7 +64,12 @@ TFilters ReadFilterFile(std::string_view aBytes, const std::string& aFileName)
         return ERefusedFile(posix::RegFileError(aFileName, aLine, aWhat).what());
     };
     try {
-        posix::ParseRegFile(aBytes, aFileName, RootName, {true}, [&](posix::TRegFileItem& aItem) {
+        // A file edited by hand may lack the last line break; a file cut inside a line is
+        // refused all the same, by the quote or the bracket it lacks.
+        posix::TRegFileOptions options;
+        options.AcceptRegedit4 = true;
+        options.RequireFinalLineBreak = false;
+        posix::ParseRegFile(aBytes, aFileName, RootName, options, [&](posix::TRegFileItem& aItem) {
             switch (aItem.Kind) {
             case TKind::Key:
                 if (!IsFiltersKey(aItem.Path))

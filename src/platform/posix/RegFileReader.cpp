@@ -113,7 +113,7 @@ public:
             return;
         // A file cut short is refused rather than read as a smaller one; a saved file always
         // ends with a line break.
-        if (text.back() != '\n')
+        if (FOptions.RequireFinalLineBreak && text.back() != '\n')
             Fail(FLines.size(), "the last line has no line break: the file is cut short");
         const std::string_view header = rtl::TrimBlanks(FLines[0]);
         FCodePage = FOptions.AcceptRegedit4 && header == RegFileHeader4;

@@ -8,7 +8,7 @@
 //
 // Reading is strict, so that a damaged file is reported instead of being taken for a smaller
 // one and saved over: the text must be valid UTF-8 (or UTF-16) without NUL characters, the last
-// line must end with a line break, a '\' must be followed by more bytes, and the registry's own
+// line must end with a line break (unless told otherwise), a '\' must be followed by more bytes, and the registry's own
 // limits hold (keys at most 512 levels deep, key names at most 255 characters, value names at
 // most 16,383). A message quotes at most a short excerpt of the input.
 #include "platform/posix/TRegKeyNode.h"
@@ -51,6 +51,9 @@ struct TRegFileOptions {
     // Also take files headed "REGEDIT4". Their strings given as hex bytes are in a code page we
     // do not know, so such values come out of unknown kind.
     bool AcceptRegedit4 = false;
+    // Refuse a file whose last line has no line break. Every save ends with one, so a hive
+    // without it was cut short; a file edited by hand may simply lack it.
+    bool RequireFinalLineBreak = true;
 };
 
 // Checks aBytes as a whole (encoding, NUL characters, the final line break), then hands every

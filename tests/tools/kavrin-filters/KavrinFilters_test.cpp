@@ -122,13 +122,14 @@ TEST_F(TKavrinFiltersTest, ExportThenImportKeepsEveryFilter)
 
 // Files of each form the registry editor writes import: UTF-16LE, UTF-8 with or without its
 // mark, the REGEDIT4 header, with comments, blank lines, the key in another case, and the key
-// named twice.
+// named twice; also one whose last line has lost its line break in an editor.
 TEST_F(TKavrinFiltersTest, ImportsEachFormOfTheEditorsFiles)
 {
     const std::string body = "\n; shared by the team\n[hkey_current_user\\software\\KAVRINDELPHI2010\\filters]\n"
                              "\"Pascal\"=\"*.pas\"\n\n[HKEY_CURRENT_USER\\Software\\KavrinDelphi2010\\Filters]\n"
                              "\"Web\" = \"*.html;*.css\"\n\"pascal\"=\"*.pas;*.dpr\"\n\n";
     const std::string version5 = "Windows Registry Editor Version 5.00\n" + body;
+    const std::string edited = version5.substr(0, version5.size() - 2); // no line break at the end
     const struct {
         const char* Name;
         std::string Bytes;
@@ -137,6 +138,7 @@ TEST_F(TKavrinFiltersTest, ImportsEachFormOfTheEditorsFiles)
         {"UTF-8 with its mark", "\xEF\xBB\xBF" + version5},
         {"UTF-8 with LF", version5},
         {"REGEDIT4", "REGEDIT4\n" + body},
+        {"edited by hand, no last line break", edited},
     };
     for (const auto& row : Rows) {
         SCOPED_TRACE(row.Name);
@@ -180,7 +182,8 @@ TEST_F(TKavrinFiltersTest, RefusedFilesChangeNothing)
         {"a line break in a name", head + "\"a\rb\"=\"1\"\n", "(5): ", "line break"},
         {"not UTF-8", head + "\"bad\"=\"\xC3\x28\"\n", "(5): ", "not valid UTF-8"},
         {"UTF-16 cut in a unit", EditorBytes(head).substr(0, 79), "(2): ", "not valid UTF-16"},
-        {"truncated", head + "\"Cut\"=\"*.c", "(5): ", "cut short"},
+        {"truncated in a string", head + "\"Cut\"=\"*.c", "(5): ", "unterminated text"},
+        {"truncated in a key", head + "[HKEY_CURRENT_USER\\Software\\Kav", "(5): ", "expected ']'"},
         {"truncated after a continuation", head + "\"s\"=hex(1):41,00,\\\n", "(6): ", "expected hex bytes"},
         {"wrong header", "Windows Registry Editor\n\n" + head.substr(38), "(1): ", "expected 'Windows Registry Editor"},
         {"no filter key", "Windows Registry Editor Version 5.00\n\n", ": ", "does not hold it"},
