@@ -51,6 +51,11 @@ public:
     vcl::IClipboard* Clipboard();
     // The file that holds a root's keys, empty where the registry is no file of ours.
     std::string HiveFile(bool aLocalMachine) const;
+    // The folder the namespace's desktop shows when it is the system's own; empty when it is the
+    // session's home's.
+    std::string DesktopFolder() const;
+    // Whether the registry lists a key's values by name rather than in the order written.
+    bool RegistrySortsValues() const;
 
 private:
     struct TParts;

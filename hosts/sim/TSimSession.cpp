@@ -4,14 +4,25 @@
 
 #include "host/BorlandIDEServices.h"
 #include "rtl/Exception.h"
+#include "rtl/Paths.h"
+#include "rtl/Text.h"
 #include "vcl/TApplication.h"
 #include "vcl/THeadlessHost.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
 
 namespace sim {
+
+std::string JoinPath(const std::string& aFolder, std::string_view aRelative)
+{
+    std::string path = rtl::IncludeTrailingPathDelimiter(aFolder);
+    for (const char c : aRelative)
+        path += c == '/' ? rtl::PathDelim() : c;
+    return path;
+}
 
 TSimSession::TSimSession() : FRoot(MakeTemporaryFolder())
 {
@@ -59,6 +70,20 @@ TSimSession::~TSimSession()
 std::string TSimSession::HiveFile(bool aLocalMachine) const
 {
     return FPlatform->HiveFile(aLocalMachine);
+}
+
+std::string TSimSession::DesktopFolder() const
+{
+    const std::string shells = FPlatform->DesktopFolder();
+    return shells.empty() ? JoinPath(FHome, "Desktop") : shells;
+}
+
+std::vector<std::string> TSimSession::ListedOrder(std::vector<std::string> aWritten) const
+{
+    if (FPlatform->RegistrySortsValues())
+        std::stable_sort(aWritten.begin(), aWritten.end(),
+                         [](const std::string& a, const std::string& b) { return rtl::AnsiCompareText(a, b) < 0; });
+    return aWritten;
 }
 
 void TSimSession::Tick(std::uint64_t aMilliseconds)

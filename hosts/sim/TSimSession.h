@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace host {
 class IRegistry;
@@ -28,6 +30,11 @@ class IApplicationHost;
 
 namespace sim {
 
+// aFolder and aRelative joined by the system's path delimiter, each '/' of aRelative written as
+// that delimiter: ("C:\w", "src/a.pas") gives "C:\w\src\a.pas"; an empty aRelative gives the
+// folder with a final delimiter.
+std::string JoinPath(const std::string& aFolder, std::string_view aRelative);
+
 class TSimSession {
 public:
     TSimSession();
@@ -37,6 +44,15 @@ public:
 
     // The folder the run works in; removed with the session.
     const std::string& Folder() const { return FFolder; }
+    // A path in that folder (JoinPath): Path("src/a.pas").
+    std::string Path(std::string_view aRelative) const { return JoinPath(FFolder, aRelative); }
+    // The folder whose entries the shell namespace's desktop shows: Home()'s Desktop on Linux; on
+    // Windows the shell's own desktop folder, from which a test removes again what it puts there.
+    std::string DesktopFolder() const;
+    // The names of values written to one key in aWritten's order, in the order the registry lists
+    // them: as written (Linux, Windows), or by name without regard to case where the registry
+    // keeps them sorted (Wine).
+    std::vector<std::string> ListedOrder(std::vector<std::string> aWritten) const;
     // The home folder the shell namespace shows on the desktop (holding Desktop/) on Linux.
     const std::string& Home() const { return FHome; }
     // The hive file of a root on Linux; empty on Windows, whose registry is no file of ours.

@@ -45,7 +45,7 @@ public:
     {
         ++Probes;
         auto entry = FFiles.FindEntry(aFolder, aName);
-        if (entry && System.count(aFolder + "/" + aName))
+        if (entry && System.count(sim::JoinPath(aFolder, aName)))
             entry->System = true;
         return entry;
     }
@@ -60,12 +60,12 @@ class VersionControlTest : public PackageFixture {
 protected:
     std::string MakeFile(const std::string& aRelative)
     {
-        const fs::path path = fs::path(Session.Folder()) / aRelative;
+        const fs::path path = fs::path(Session.Path(aRelative));
         fs::create_directories(path.parent_path());
         std::ofstream(path) << "x";
         return path.string();
     }
-    std::string Path(const std::string& aRelative) const { return Session.Folder() + "/" + aRelative; }
+    std::string Path(const std::string& aRelative) const { return Session.Path(aRelative); }
     void SetProcPath(const host::TRegValue& aValue)
     {
         host::OS().Registry->CreateKey(host::TRegRootKey::HKEY_LOCAL_MACHINE, "SOFTWARE\\TortoiseSVN");
@@ -191,7 +191,7 @@ TEST_F(VersionControlTest, WorkingCopiesByTheirMarkers)
     MakeFile("f/.svn");
     MakeFile("f/c.pas");
     fs::create_directories(Path("s/.svn"));
-    counter.System.insert(Path("s") + "/.svn");
+    counter.System.insert(sim::JoinPath(Path("s"), ".svn"));
     MakeFile("plain/d.pas");
     struct Row {
         std::string Path;

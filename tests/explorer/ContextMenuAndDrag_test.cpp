@@ -24,7 +24,7 @@ class ContextTest : public PackageFixture {
 protected:
     std::string MakeFile(const std::string& aRelative)
     {
-        const fs::path path = fs::path(Session.Folder()) / aRelative;
+        const fs::path path = fs::path(Session.Path(aRelative));
         fs::create_directories(path.parent_path());
         std::ofstream(path) << "unit x;";
         return path.string();
@@ -61,7 +61,7 @@ protected:
 // Which selections may be added: units and packages only, in any letter case, no folder.
 TEST_F(ContextTest, WhatMayBeAdded)
 {
-    fs::create_directories(Session.Folder() + "/dir");
+    fs::create_directories(Session.Path("dir"));
     struct Row {
         std::vector<std::string> Names;
         bool Valid;
@@ -80,7 +80,7 @@ TEST_F(ContextTest, WhatMayBeAdded)
             w.ShellTreeView1->Refresh(w.ShellTreeView1->Items().GetFirstNode());
         }
         for (const std::string& name : row.Names) {
-            w.ShellTreeView1->SetPath(Session.Folder() + "/" + name);
+            w.ShellTreeView1->SetPath(Session.Path(name));
             nodes.push_back(w.ShellTreeView1->Selected());
         }
         w.ShellTreeView1->SetSelected(nodes.front());
@@ -99,7 +99,7 @@ TEST_F(ContextTest, WhatMayBeAdded)
 // a file that never appears is skipped with a message after a bounded wait, and the next goes on.
 TEST_F(ContextTest, CopyFailuresAndMissingFiles)
 {
-    Session.Ide().SetActiveProject(Session.Folder() + "/Proj/p.dproj");
+    Session.Ide().SetActiveProject(Session.Path("Proj/p.dproj"));
     const std::string inside = MakeFile("proj/a.pas");
     MakeFile("Proj/p.dproj");
     Session.Dialogs().Answer("No");
@@ -110,18 +110,18 @@ TEST_F(ContextTest, CopyFailuresAndMissingFiles)
               "\"a.pas\" is not in the current project path.\n\rWould you like to copy the file to your project path?");
 
     // A project whose folder is gone: the copy fails for another reason than an existing target.
-    Session.Ide().SetActiveProject(Session.Folder() + "/Gone/p.dproj");
+    Session.Ide().SetActiveProject(Session.Path("Gone/p.dproj"));
     Session.Dialogs().Answer("Yes");
     Session.Dialogs().Answer("Ok");
     Choose(1, {inside});
     const std::string reason = Session.Dialogs().Shown().back().Text;
-    EXPECT_NE(reason.find("Gone/a.pas"), std::string::npos) << reason;
+    EXPECT_NE(reason.find(sim::JoinPath("Gone", "a.pas")), std::string::npos) << reason;
     EXPECT_EQ(reason.find("already exists"), std::string::npos) << reason;
-    EXPECT_FALSE(fs::exists(Session.Folder() + "/Gone"));
+    EXPECT_FALSE(fs::exists(Session.Path("Gone")));
 
     // A selected file gone before the command: skipped, named, after a bounded wait; the next
     // file is added.
-    Session.Ide().SetActiveProject(Session.Folder() + "/proj/p.dproj");
+    Session.Ide().SetActiveProject(Session.Path("proj/p.dproj"));
     const std::string gone = MakeFile("proj/b.pas");
     TfrmExplorer& w = Explorer();
     w.ShellTreeView1->SetRoot(Session.Folder());
@@ -145,7 +145,7 @@ TEST_F(ContextTest, CopyFailuresAndMissingFiles)
 // The window's lock is held around the IDE's calls and put back as the user had it.
 TEST_F(ContextTest, TheUsersLockIsKept)
 {
-    Session.Ide().SetActiveProject(Session.Folder() + "/p.dproj");
+    Session.Ide().SetActiveProject(Session.Path("p.dproj"));
     const std::string file = MakeFile("a.pas");
     for (bool locked : {false, true}) {
         Explorer().SetLocked(locked);

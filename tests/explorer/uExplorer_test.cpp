@@ -175,13 +175,13 @@ TEST_F(ExplorerTest, TopNodeShowsTheRootPath)
     EXPECT_EQ(tree->Items().GetFirstNode()->Text(), desktopText);
     EXPECT_EQ(tree->Hint(), "");
 
-    const std::string root = Session.Folder() + "/";
-    std::ofstream(Session.Folder() + "/a.pas") << "unit a;";
+    const std::string root = Session.Path("");
+    std::ofstream(Session.Path("a.pas")) << "unit a;";
     tree->SetRoot(root);
     EXPECT_EQ(tree->Items().GetFirstNode()->Text(), root);
     EXPECT_EQ(tree->Hint(), root);
 
-    tree->SetRoot(Session.Folder() + "/missing/");
+    tree->SetRoot(Session.Path("missing/"));
     EXPECT_EQ(tree->Items().Count(), 0);
     EXPECT_EQ(tree->Hint(), root);
 }
@@ -194,10 +194,10 @@ TEST_F(ExplorerTest, SelectedFilePath)
     EXPECT_EQ(w.GetSelectedFilePath(), "");
     w.SelectedFilePath = "/w/a.pas";
     EXPECT_EQ(w.GetSelectedFilePath(), "/w/a.pas");
-    std::ofstream(Session.Folder() + "/b.pas") << "unit b;";
+    std::ofstream(Session.Path("b.pas")) << "unit b;";
     w.ShellTreeView1->SetRoot(Session.Folder());
-    w.ShellTreeView1->SetPath(Session.Folder() + "/b.pas");
-    EXPECT_EQ(w.GetSelectedFilePath(), Session.Folder() + "/b.pas");
+    w.ShellTreeView1->SetPath(Session.Path("b.pas"));
+    EXPECT_EQ(w.GetSelectedFilePath(), Session.Path("b.pas"));
 }
 
 // Locking flips with each run of its action, and the check mark follows at the idle step.
@@ -269,9 +269,22 @@ TEST_F(ExplorerTest, FilterInForce)
 // path and Windows Explorer then do nothing.
 TEST_F(ExplorerTest, SpecialRootUsesTheSelectedFilesFolder)
 {
+    const std::string desktop = Session.DesktopFolder();
+    const std::string note = sim::JoinPath(desktop, "note.txt");
+    const std::string made = sim::JoinPath(desktop, "made");
+    // On Windows the desktop is the shell's own folder: what the test puts there goes again.
+    struct TCleanUp {
+        std::string Note, Made;
+        ~TCleanUp()
+        {
+            std::error_code ignored;
+            std::filesystem::remove(Note, ignored);
+            std::filesystem::remove_all(Made, ignored);
+        }
+    } cleanUp{note, made};
+    std::ofstream(note) << "x";
+    // The window comes after the file: on Windows the desktop, its first root, lists it.
     TfrmExplorer& w = Explorer();
-    const std::string desktop = Session.Home() + "/Desktop";
-    std::ofstream(desktop + "/note.txt") << "x";
     w.ShellTreeView1->SetRoot("rfDesktop");
     ASSERT_NE(w.ShellTreeView1->SelectedFolder(), nullptr);
     EXPECT_EQ(w.ShellTreeView1->SelectedFolder()->PathName(), "rfDesktop");
@@ -284,15 +297,15 @@ TEST_F(ExplorerTest, SpecialRootUsesTheSelectedFilesFolder)
     EXPECT_TRUE(Session.Launcher().Launches.empty());
     EXPECT_TRUE(Session.Dialogs().Shown().empty()) << "no prompt for a folder name";
 
-    w.ShellTreeView1->SetPath(desktop + "/note.txt");
-    ASSERT_EQ(w.GetSelectedFilePath(), desktop + "/note.txt");
+    w.ShellTreeView1->SetPath(note);
+    ASSERT_EQ(w.GetSelectedFilePath(), note);
     w.acCommandPrompt->Execute();
     ASSERT_EQ(Session.Launcher().Launches.size(), 1u);
     EXPECT_EQ(Session.Launcher().Launches[0].CommandLine, "cmd /k cd /d \"" + desktop + "\"");
     EXPECT_EQ(Session.Launcher().Launches[0].ShowMode, host::SW_SHOWNORMAL);
     Session.Dialogs().Answer("made");
     w.acNewFolder->Execute();
-    EXPECT_TRUE(std::filesystem::is_directory(desktop + "/made"));
+    EXPECT_TRUE(std::filesystem::is_directory(made));
 }
 
 // A tree without nodes (its root names nothing): up one level, refresh and new folder do
@@ -300,7 +313,7 @@ TEST_F(ExplorerTest, SpecialRootUsesTheSelectedFilesFolder)
 TEST_F(ExplorerTest, EmptyTreeCommandsDoNothing)
 {
     TfrmExplorer& w = Explorer();
-    const std::string missing = Session.Folder() + "/missing";
+    const std::string missing = Session.Path("missing");
     w.ShellTreeView1->SetRoot(missing);
     ASSERT_EQ(w.ShellTreeView1->Items().Count(), 0);
     w.acUpOneLevel->Execute();
@@ -324,16 +337,16 @@ TEST_F(ExplorerTest, NewFolderFailureRaisesWithThePath)
         SCOPED_TRACE(row.Why);
         const std::string name = *row.Name ? row.Name : "same";
         if (!*row.Name)
-            std::filesystem::create_directory(Session.Folder() + "/same");
+            std::filesystem::create_directory(Session.Path("same"));
         Session.Dialogs().Answer(name);
         try {
             w.acNewFolder->Execute();
             ADD_FAILURE() << "no error raised";
         } catch (const std::exception& error) {
-            EXPECT_EQ(std::string(error.what()), "Cannot create " + Session.Folder() + "/" + name);
+            EXPECT_EQ(std::string(error.what()), "Cannot create " + Session.Path("") + name);
         }
     }
-    EXPECT_FALSE(std::filesystem::exists(Session.Folder() + "/gone"));
+    EXPECT_FALSE(std::filesystem::exists(Session.Path("gone")));
 }
 
 // The command lines quote the path and double a quote inside it, whatever else it holds.
@@ -415,8 +428,8 @@ TEST_F(ExplorerTest, FilterAdmissionAndLaterNodes)
     TfrmExplorer& w = Explorer();
     const std::string root = Session.Folder();
     for (const char* name : {"a.pas", "b.PAS", "c.dfm", "Makefile", "d.txt", "sub.txt/e.pas", "sub.txt/f.txt"}) {
-        std::filesystem::create_directories(std::filesystem::path(root + "/" + name).parent_path());
-        std::ofstream(root + "/" + name) << "x";
+        std::filesystem::create_directories(std::filesystem::path(sim::JoinPath(root, name)).parent_path());
+        std::ofstream(sim::JoinPath(root, name)) << "x";
     }
     w.ShellTreeView1->SetRoot(root);
     w.StartFilter("*.pas", "");
@@ -435,5 +448,5 @@ TEST_F(ExplorerTest, FilterAdmissionAndLaterNodes)
     EXPECT_EQ(w.ShellTreeView1->GetPath(), root) << "not held yet: nothing found";
     w.ShellTreeView1->Items().GetFirstNode()->Item(0)->Expand(false);
     w.edSearch->SetText("E.");
-    EXPECT_EQ(w.ShellTreeView1->GetPath(), root + "/sub.txt/e.pas");
+    EXPECT_EQ(w.ShellTreeView1->GetPath(), sim::JoinPath(root, "sub.txt/e.pas"));
 }

@@ -76,23 +76,27 @@ TEST_F(DialogTest, FiltersBeyondTheGridAreKept)
     Store(Numbered(13));
     MakeDialog();
     EXPECT_EQ(Submenu().size(), 13u + 2u);
+    // The filters in the order the registry lists them (Wine: by name), which the grid shows.
     const std::vector<std::string> before = StoredNames();
-    Open([](auto& d) {
+    ASSERT_EQ(before, Session.ListedOrder({"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12", "F13"}));
+    Open([&](auto& d) {
         EXPECT_EQ(d.grdFilters->Cells(0, 0), "Filter Name");
-        EXPECT_EQ(d.grdFilters->Cells(0, 11), "F11");
+        EXPECT_EQ(d.grdFilters->Cells(0, 11), before[10]);
         d.btnOk->Click();
     });
     EXPECT_EQ(StoredNames(), before);
-    Open([](auto& d) {
-        d.grdFilters->EditCell(0, 1, "F13");
+    const std::string hidden = before.back();
+    Open([&](auto& d) {
+        d.grdFilters->EditCell(0, 1, hidden);
         d.grdFilters->EditCell(1, 1, "*.new");
         d.btnOk->Click();
     });
-    const std::vector<std::string> after = StoredNames();
-    ASSERT_EQ(after.size(), 12u);
-    EXPECT_EQ(after.front(), "F13");
-    EXPECT_EQ(host::OS().Registry->ReadValue(Root, Key, "F13")->Text, "*.new");
-    EXPECT_EQ(after.back(), "F12");
+    // Written: the renamed first row, the grid's other rows, then the hidden filters left.
+    std::vector<std::string> written{hidden};
+    written.insert(written.end(), before.begin() + 1, before.end() - 1);
+    ASSERT_EQ(written.size(), 12u);
+    EXPECT_EQ(StoredNames(), Session.ListedOrder(written));
+    EXPECT_EQ(host::OS().Registry->ReadValue(Root, Key, hidden)->Text, "*.new");
 }
 
 // Cancel writes nothing and leaves the submenu; rows a deletion emptied or a cancelled edit
@@ -140,6 +144,8 @@ TEST_F(DialogTest, PickedFilterStaysCheckedAfterASave)
 // the failure is shown once, however often the dialog is made again.
 TEST_F(DialogTest, UnreadableHiveIsReportedOnce)
 {
+    if (Session.HiveFile(false).empty())
+        GTEST_SKIP() << "the registry is the system's, which a test cannot make unreadable";
     std::ofstream(Session.HiveFile(false), std::ios::trunc) << "not a registry file\n";
     Session.Dialogs().Answer("Ok");
     MakeDialog();

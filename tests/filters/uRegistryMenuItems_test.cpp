@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -61,8 +62,11 @@ TEST_F(StoreTest, SaveReplacesTheItems)
     const rtl::TStringList names = List({"Pascal", "", "No masks", "  ", "PASCAL", "R&D"});
     const rtl::TStringList values = List({"*.pas", "*.x", "", " ", "*.dpr", "*.txt"});
     store.WriteMenuItemsAndValues(&names, &values);
-    EXPECT_EQ(Stored(), (std::vector<std::pair<std::string, std::string>>{
-                            {"Pascal", "*.dpr"}, {"  ", " "}, {"R&D", "*.txt"}}));
+    std::vector<std::pair<std::string, std::string>> expected;
+    const std::map<std::string, std::string> written{{"Pascal", "*.dpr"}, {"  ", " "}, {"R&D", "*.txt"}};
+    for (const std::string& name : Session.ListedOrder({"Pascal", "  ", "R&D"}))
+        expected.emplace_back(name, written.at(name));
+    EXPECT_EQ(Stored(), expected);
     rtl::TStringList read;
     store.GetMenuItems(&read);
     ASSERT_EQ(read.Count(), 3);
@@ -86,7 +90,7 @@ TEST_F(StoreTest, OtherTypesKeptAndFailuresChangeNothing)
     const rtl::TStringList names = List({"Text"});
     const rtl::TStringList values = List({"*.txt"});
     store.WriteMenuItemsAndValues(&names, &values);
-    EXPECT_EQ(host::OS().Registry->GetValueNames(Root, Key), (std::vector<std::string>{"Text", "Count"}));
+    EXPECT_EQ(host::OS().Registry->GetValueNames(Root, Key), Session.ListedOrder({"Text", "Count"}));
     EXPECT_EQ(host::OS().Registry->ReadValue(Root, Key, "Count")->Integer, 7u);
 
     const rtl::TStringList more = List({"A", "B"});
@@ -95,7 +99,7 @@ TEST_F(StoreTest, OtherTypesKeptAndFailuresChangeNothing)
     store.WriteMenuItemsAndValues(&more, &fewer);
     ASSERT_EQ(Session.Dialogs().Shown().size(), 1u);
     EXPECT_EQ(Session.Dialogs().Shown()[0].Text.rfind("Internal Error.\n\r", 0), 0u);
-    EXPECT_EQ(host::OS().Registry->GetValueNames(Root, Key), (std::vector<std::string>{"Text", "Count"}))
+    EXPECT_EQ(host::OS().Registry->GetValueNames(Root, Key), Session.ListedOrder({"Text", "Count"}))
         << "nothing written";
 }
 
@@ -145,6 +149,8 @@ TEST_F(StoreTest, ReadMenuItemsKeepsTheCheckMark)
 // the hive's reason, naming the file.
 TEST_F(StoreTest, UnreadableHiveRaises)
 {
+    if (Session.HiveFile(false).empty())
+        GTEST_SKIP() << "the registry is the system's, which a test cannot make unreadable";
     const std::string hive = Session.HiveFile(false);
     std::ofstream(hive, std::ios::trunc) << "not a registry file\n";
     try {

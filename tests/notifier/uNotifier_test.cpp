@@ -16,7 +16,7 @@ class NotifierTest : public PackageFixture {
 protected:
     std::string MakeFile(const std::string& aRelative)
     {
-        const std::filesystem::path path = std::filesystem::path(Session.Folder()) / aRelative;
+        const std::filesystem::path path = std::filesystem::path(Session.Path(aRelative));
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path) << "unit x;";
         return path.string();
@@ -38,7 +38,7 @@ TEST_F(NotifierTest, NoWindowAndNoSourceEditor)
     host::ComPtr<sim::TSimModule> module = Session.Ide().Open(form, false);
     EXPECT_EQ(EditorNotifiersList->Count(), 1);
     EXPECT_EQ(module->NotifierCount(), 0);
-    EXPECT_EQ(w.ShellTreeView1->Root(), Session.Folder() + "/b/");
+    EXPECT_EQ(w.ShellTreeView1->Root(), Session.Path("b/"));
     EXPECT_EQ(w.ShellTreeView1->GetPath(), form);
     EXPECT_EQ(w.SelectedFilePath, form);
 }

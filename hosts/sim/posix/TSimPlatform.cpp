@@ -84,4 +84,14 @@ std::string TSimPlatform::HiveFile(bool aLocalMachine) const
     return HivePath(FParts->Root, aLocalMachine);
 }
 
+std::string TSimPlatform::DesktopFolder() const
+{
+    return {};
+}
+
+bool TSimPlatform::RegistrySortsValues() const
+{
+    return false;
+}
+
 } // namespace sim

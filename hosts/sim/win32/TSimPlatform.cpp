@@ -115,4 +115,27 @@ std::string TSimPlatform::HiveFile(bool) const
     return {};
 }
 
+std::string TSimPlatform::DesktopFolder() const
+{
+    wchar_t path[MAX_PATH] = {};
+    if (FAILED(::SHGetFolderPathW(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, SHGFP_TYPE_CURRENT, path)))
+        return {};
+    return win32::ToUtf8(path);
+}
+
+bool TSimPlatform::RegistrySortsValues() const
+{
+    // Asked of the registry itself, once: two values written out of order, read back.
+    static const bool sorts = [this] {
+        host::IRegistry& registry = FParts->Registry;
+        const std::string key = "Software\\Kavrin\\ValueOrder";
+        registry.ReplaceValues(host::TRegRootKey::HKEY_CURRENT_USER, key,
+                               {{"b", host::TRegValue::String("")}, {"a", host::TRegValue::String("")}});
+        const bool sorted = registry.GetValueNames(host::TRegRootKey::HKEY_CURRENT_USER, key).front() == "a";
+        registry.DeleteKey(host::TRegRootKey::HKEY_CURRENT_USER, "Software\\Kavrin");
+        return sorted;
+    }();
+    return sorts;
+}
+
 } // namespace sim

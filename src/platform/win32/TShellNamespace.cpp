@@ -251,8 +251,9 @@ std::optional<host::TShellItem> TShellNamespace::SpecialFolder(std::string_view 
                                 host::THasChildren::Yes};
     } else {
         item = AbsoluteItem(list.get());
-        // A place outside the file system is named by the name it was resolved from.
-        if (item && !PathOf(item->ID))
+        // A place outside the file system (its parsing name is "::{CLSID}") is named by the name
+        // it was resolved from.
+        if (item && item->PathName.rfind("::", 0) == 0)
             item->PathName = std::string(place->Name);
     }
     return item;

@@ -4,6 +4,9 @@
 #include "host/IRegistry.h"
 #include "host/TInterfacedImpl.h"
 #include "vcl/Dialogs.h"
+#ifdef _WIN32
+#include "platform/win32/TSystemRegistry.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -13,7 +16,7 @@
 
 namespace {
 
-std::string ReadFile(const std::string& aPath)
+[[maybe_unused]] std::string ReadFile(const std::string& aPath)
 {
     std::ifstream in(aPath);
     std::stringstream text;
@@ -52,8 +55,8 @@ public:
 
 } // namespace
 
-// The session installs everything the package reaches: the IDE, hives in its own folder, and
-// dialogs from the queue, and takes it all away again.
+// The session installs everything the package reaches: the IDE, a registry of its own (hives in
+// its folder, or stand-in root keys), and dialogs from the queue, and takes it all away again.
 TEST(TSimSession, InstallsAndRemovesTheEnvironment)
 {
     std::string folder;
@@ -65,7 +68,18 @@ TEST(TSimSession, InstallsAndRemovesTheEnvironment)
         host::OS().Registry->CreateKey(host::TRegRootKey::HKEY_CURRENT_USER, "Software\\KavrinDelphi2010\\Filters");
         host::OS().Registry->WriteValue(host::TRegRootKey::HKEY_CURRENT_USER, "Software\\KavrinDelphi2010\\Filters",
                                        "Pascal", host::TRegValue::String("*.pas"));
+#ifdef _WIN32
+        // The system's registry, with the session's own keys standing in for the roots.
+        EXPECT_EQ(session.Registry()
+                      .ReadValue(host::TRegRootKey::HKEY_CURRENT_USER, "Software\\KavrinDelphi2010\\Filters", "Pascal")
+                      ->Text,
+                  "*.pas");
+        EXPECT_FALSE(win32::TSystemRegistry().ReadValue(host::TRegRootKey::HKEY_CURRENT_USER,
+                                                        "Software\\KavrinDelphi2010\\Filters", "Pascal"))
+            << "the real root is left alone";
+#else
         EXPECT_NE(ReadFile(session.HiveFile(false)).find("\"Pascal\"=\"*.pas\""), std::string::npos);
+#endif
 
         session.Dialogs().Answer("Yes");
         EXPECT_EQ(vcl::MessageDlg("Copy?", vcl::mtInformation, vcl::mbYesNoCancel, 0), vcl::mrYes);
