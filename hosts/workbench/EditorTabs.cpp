@@ -4,16 +4,20 @@
 #include "WorkbenchIDE.h"
 
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSaveFile>
 #include <QSignalBlocker>
 #include <QTextStream>
+#include <QUrl>
 
 namespace workbench {
 
@@ -27,7 +31,93 @@ bool isPascal(const QString& fileName)
     return suffix == QLatin1String("pas") || suffix == QLatin1String("dpr") || suffix == QLatin1String("dpk") ||
            suffix == QLatin1String("inc") || suffix == QLatin1String("dfm");
 }
+
+// A source editor that takes a drag of files as files to open, and any other drag (text) as
+// an editor does.
+class SourceEdit : public QPlainTextEdit {
+public:
+    explicit SourceEdit(EditorTabs& tabs) : m_tabs(tabs) {}
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override
+    {
+        if (!takeFiles(event))
+            QPlainTextEdit::dragEnterEvent(event);
+    }
+    void dragMoveEvent(QDragMoveEvent* event) override
+    {
+        if (!takeFiles(event))
+            QPlainTextEdit::dragMoveEvent(event);
+    }
+    void dropEvent(QDropEvent* event) override
+    {
+        const QStringList files = EditorTabs::droppedFiles(event->mimeData());
+        if (files.isEmpty())
+            return QPlainTextEdit::dropEvent(event);
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        emit m_tabs.filesDropped(files);
+    }
+
+private:
+    bool takeFiles(QDragMoveEvent* event)
+    {
+        if (EditorTabs::droppedFiles(event->mimeData()).isEmpty())
+            return false;
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        return true;
+    }
+
+    EditorTabs& m_tabs;
+};
 } // namespace
+
+QStringList EditorTabs::droppedFiles(const QMimeData* data)
+{
+    QStringList files;
+    if (!data || !data->hasUrls())
+        return files;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile() || !QFileInfo(url.toLocalFile()).isFile())
+            return {};
+        files << url.toLocalFile();
+    }
+    return files;
+}
+
+void EditorTabs::dragEnterEvent(QDragEnterEvent* event)
+{
+    dragMoveEvent(event);
+}
+
+void EditorTabs::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (droppedFiles(event->mimeData()).isEmpty())
+        return QTabWidget::dragMoveEvent(event);
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void EditorTabs::dropEvent(QDropEvent* event)
+{
+    const QStringList files = droppedFiles(event->mimeData());
+    if (files.isEmpty())
+        return QTabWidget::dropEvent(event);
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    emit filesDropped(files);
+}
+
+QPlainTextEdit* EditorTabs::createEditor(const QString& fileName, bool onDisk)
+{
+    auto* edit = new SourceEdit(*this);
+    edit->setProperty(FileProperty, fileName);
+    edit->setProperty(OnDiskProperty, onDisk);
+    edit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    return edit;
+}
 
 EditorTabs::EditorTabs(WorkbenchIDE& ide, QWidget* parent) : QTabWidget(parent), m_ide(ide)
 {
@@ -35,6 +125,7 @@ EditorTabs::EditorTabs(WorkbenchIDE& ide, QWidget* parent) : QTabWidget(parent),
     setTabsClosable(true);
     setMovable(true);
     setDocumentMode(true);
+    setAcceptDrops(true);
     connect(this, &QTabWidget::tabCloseRequested, this, [this](int index) { closeTab(index); });
     connect(this, &QTabWidget::currentChanged, this, &EditorTabs::activated);
 }
@@ -85,11 +176,7 @@ bool EditorTabs::openFile(const QString& name)
     }
     const QString text = QString::fromUtf8(file.readAll());
 
-    auto* edit = new QPlainTextEdit;
-    edit->setProperty(FileProperty, path);
-    edit->setProperty(OnDiskProperty, true);
-    edit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QPlainTextEdit* edit = createEditor(path, true);
     edit->setPlainText(text);
     edit->document()->setModified(false);
     if (isPascal(path))
@@ -119,11 +206,7 @@ void EditorTabs::newFile(const QString& folder)
         path = QDir(folder).absoluteFilePath(QStringLiteral("Unit%1.pas").arg(++m_untitled));
     } while (QFileInfo::exists(path) || indexOf(path) >= 0);
     const QString unit = QFileInfo(path).completeBaseName();
-    auto* edit = new QPlainTextEdit;
-    edit->setProperty(FileProperty, path);
-    edit->setProperty(OnDiskProperty, false);
-    edit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QPlainTextEdit* edit = createEditor(path, false);
     edit->setPlainText(QStringLiteral("unit %1;\n\ninterface\n\nimplementation\n\nend.\n").arg(unit));
     new PascalHighlighter(edit->document());
     connect(edit->document(), &QTextDocument::modificationChanged, this, [this, edit] { updateTitle(indexOf(edit)); });

@@ -2,10 +2,13 @@
 // The tabbed text editor. Each tab is one open file and one module of the IDE: opening a file
 // makes the module and raises file notification 1, closing a tab raises notification 2 and
 // drops the module, and a tab becoming current activates a view of its editor (ViewActivated on
-// the editor's notifiers).
+// the editor's notifiers). Files dropped on the editor (from the explorer's tree, a file manager)
+// are opened, not pasted as text.
 #include <QString>
+#include <QStringList>
 #include <QTabWidget>
 
+class QMimeData;
 class QPlainTextEdit;
 
 namespace workbench {
@@ -36,11 +39,22 @@ public:
     QPlainTextEdit* editor(int index) const;
     bool modified(int index) const;
 
+    // The local files a drag carries; none when it carries anything else too.
+    static QStringList droppedFiles(const QMimeData* data);
+
 signals:
     void statusMessage(const QString& text);
     void currentFileChanged(const QString& fileName);
+    // Files were dropped on a tab's editor or the empty editor area, to be opened.
+    void filesDropped(const QStringList& fileNames);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
+    QPlainTextEdit* createEditor(const QString& fileName, bool onDisk);
     void activated(int index);
     void updateTitle(int index);
     bool saveTab(int index, const QString& fileName);

@@ -51,6 +51,12 @@ void MainWindow::attach(WorkbenchIDE& ide)
         m_fileLabel->setText(QDir::toNativeSeparators(file));
         updateTitle();
     });
+    // Dropped files open as they would from the File menu, projects as the open project; once
+    // the drag is over, which may be a drag of the explorer's that is still in its handler.
+    connect(m_tabs, &EditorTabs::filesDropped, this, [this](const QStringList& files) {
+        for (const QString& file : files)
+            openPath(file);
+    }, Qt::QueuedConnection);
     ide.openFileHandler = [this](const std::string& fileName) { return m_tabs->openFile(QString::fromStdString(fileName)); };
 
     m_projectView = new ProjectView(this);
