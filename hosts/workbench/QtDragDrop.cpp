@@ -6,7 +6,12 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDrag>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QFontMetrics>
 #include <QMimeData>
+#include <QPainter>
+#include <QPixmap>
 #include <QUrl>
 #include <QWidget>
 
@@ -29,6 +34,35 @@ QMimeData* QtDragDrop::mimeData(host::IDataObject& dataObject)
     // The list exactly as the data object gave it.
     data->setData(QString::fromLatin1(host::CF_URILIST), bytes);
     return data;
+}
+
+QPixmap QtDragDrop::pixmap(const QList<QUrl>& urls, const QWidget& widget)
+{
+    if (urls.isEmpty())
+        return {};
+    const QFileInfo first(urls.front().toLocalFile());
+    QString text = first.fileName().isEmpty() ? urls.front().toDisplayString() : first.fileName();
+    if (urls.size() > 1)
+        text += QStringLiteral(" +%1").arg(urls.size() - 1);
+    const QFontMetrics metrics(widget.font());
+    const int icon = 16;
+    const int margin = 3;
+    const QSize size(margin * 3 + icon + metrics.horizontalAdvance(text), margin * 2 + std::max(icon, metrics.height()));
+    const qreal ratio = widget.devicePixelRatioF();
+    QPixmap picture(size * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    QColor back = widget.palette().color(QPalette::Highlight);
+    back.setAlpha(200);
+    painter.fillRect(QRect(QPoint(0, 0), size), back);
+    const QIcon kind = QFileIconProvider().icon(first.isDir() ? QFileIconProvider::Folder : QFileIconProvider::File);
+    kind.paint(&painter, QRect(margin, (size.height() - icon) / 2, icon, icon));
+    painter.setFont(widget.font());
+    painter.setPen(widget.palette().color(QPalette::HighlightedText));
+    painter.drawText(QRect(margin * 2 + icon, 0, size.width() - margin * 2 - icon, size.height()),
+                     Qt::AlignVCenter | Qt::AlignLeft, text);
+    return picture;
 }
 
 QWidget* QtDragDrop::source()
@@ -59,6 +93,8 @@ host::HRESULT QtDragDrop::DoDragDrop(host::IDataObject* aDataObject, host::IDrop
     }
     auto* drag = new QDrag(widget);
     drag->setMimeData(data);
+    drag->setPixmap(pixmap(data->urls(), *widget));
+    drag->setHotSpot(QPoint(-12, -4));
     aDropSource->GiveFeedback(host::DROPEFFECT_COPY);
     const Qt::DropAction result = drag->exec(Qt::CopyAction, Qt::CopyAction);
     if (result != Qt::CopyAction)

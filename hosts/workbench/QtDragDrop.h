@@ -2,8 +2,13 @@
 // Drag and drop for the package, through QDrag: the data object's "text/uri-list" travels as the
 // drag's data, the target is offered the copy action only, and the call returns when the drag
 // ends, as the platform's DoDragDrop does. Qt's drag loop decides, as the drop source would, that
-// Esc cancels and releasing the button drops; the source is asked before the drag starts.
+// Esc cancels and releasing the button drops; the source is asked before the drag starts. The
+// pointer carries a small picture of what is dragged.
 #include "host/IDragDrop.h"
+
+#include <QList>
+#include <QPixmap>
+#include <QUrl>
 
 class QMimeData;
 class QWidget;
@@ -18,6 +23,9 @@ public:
     // The drag's data made from a data object: its URI list, and the same as URLs; none when
     // it offers no URI list.
     static QMimeData* mimeData(host::IDataObject& dataObject);
+
+    // What the pointer carries: the first item's icon and name, and how many more there are.
+    static QPixmap pixmap(const QList<QUrl>& urls, const QWidget& widget);
 
 private:
     static QWidget* source();
