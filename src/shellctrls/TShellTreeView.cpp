@@ -8,6 +8,7 @@
 #include "shellctrls/TTreeNodeBlock.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_set>
 #include <utility>
 
@@ -152,6 +153,10 @@ std::string TShellTreeView::GetPath() const
 void TShellTreeView::SetPath(const std::string& aPath)
 {
     const std::string target = WithoutFinalDelimiter(aPath);
+    // The item's ID list, asked of the namespace only when no path leads on: a folder may hold
+    // items without being above them by path (on Windows My Computer holds the drives).
+    std::optional<host::TItemIDList> targetID;
+    bool asked = false;
     TTreeNode* node = FItems.GetFirstNode();
     while (node) {
         if (PathOf(*node).Is(target)) {
@@ -175,6 +180,24 @@ void TShellTreeView::SetPath(const std::string& aPath)
                 next = child;
                 nextLength = path.Size();
             }
+        }
+        if (!next && !asked) {
+            asked = true;
+            if (host::IShellNamespace* shell = host::OS().Namespace)
+                if (const std::optional<host::TShellItem> item = shell->ParsePath(target))
+                    targetID = item->ID;
+        }
+        for (int i = 0; !next && targetID && i < node->Count(); ++i) {
+            const TShellFolder* folder = node->Item(i)->Data();
+            const auto& segments = folder ? folder->AbsoluteID().Segments() : std::vector<std::string>();
+            if (folder && segments.size() <= targetID->Count() &&
+                std::equal(segments.begin(), segments.end(), targetID->Segments().begin()))
+                next = node->Item(i);
+        }
+        if (next && targetID && next->Data() && next->Data()->AbsoluteID() == *targetID) {
+            FAnchor = next;
+            ApplySelection({next}, next);
+            return;
         }
         node = next;
     }

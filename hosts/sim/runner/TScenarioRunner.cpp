@@ -9,6 +9,7 @@
 #include "host/IRegistry.h"
 #include "host/TOSServices.h"
 #include "rtl/Exception.h"
+#include "rtl/Paths.h"
 #include "rtl/Text.h"
 #include "host/TDockableForm.h"
 #include "shellctrls/TRootFolder.h"
@@ -51,6 +52,18 @@ void NeedArgs(const std::vector<std::string>& aArgs, std::size_t aMin, std::size
 std::string Bool(bool aValue)
 {
     return aValue ? "true" : "false";
+}
+
+// Scenario paths are UTF-8, whatever the system's own encoding of narrow names is.
+fs::path FsPath(const std::string& aPath)
+{
+    return fs::path(std::u8string(aPath.begin(), aPath.end()));
+}
+
+std::string TextOf(const fs::path& aPath)
+{
+    const std::u8string text = aPath.u8string();
+    return std::string(text.begin(), text.end());
 }
 
 // "HKEY_CURRENT_USER\Software\X" or "HKCU\Software\X": the root and the key under it.
@@ -239,8 +252,8 @@ TScenarioRunner::~TScenarioRunner()
 
 std::string TScenarioRunner::Resolve(const std::string& aPath) const
 {
-    const fs::path path(aPath);
-    return path.is_absolute() ? aPath : (fs::path(FSession->Folder()) / path).lexically_normal().string();
+    const fs::path path = FsPath(aPath);
+    return path.is_absolute() ? aPath : TextOf((FsPath(FSession->Folder()) / path).lexically_normal());
 }
 
 void TScenarioRunner::DefineCommands()
@@ -249,17 +262,17 @@ void TScenarioRunner::DefineCommands()
     // Set-up.
     c["mkdir"] = [this](const auto& a) {
         NeedArgs(a, 1, 1, "mkdir PATH");
-        fs::create_directories(Resolve(a[0]));
+        fs::create_directories(FsPath(Resolve(a[0])));
     };
     c["touch"] = [this](const auto& a) {
         NeedArgs(a, 1, 2, "touch PATH [TEXT]");
-        const fs::path path(Resolve(a[0]));
+        const fs::path path = FsPath(Resolve(a[0]));
         fs::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << (a.size() > 1 ? a[1] : "");
     };
     c["rm"] = [this](const auto& a) {
         NeedArgs(a, 1, 1, "rm PATH");
-        fs::remove_all(Resolve(a[0]));
+        fs::remove_all(FsPath(Resolve(a[0])));
     };
     c["reg"] = [](const auto& a) {
         if (a.size() == 4 && a[0] == "set") {
@@ -657,7 +670,7 @@ void TScenarioRunner::DefineQueries()
     });
     define("exists", [this](const auto& a) {
         NeedArgs(a, 1, 1, "exists PATH");
-        return Bool(fs::exists(Resolve(a[0])));
+        return Bool(fs::exists(FsPath(Resolve(a[0]))));
     });
     define("files", [this](const auto&) {
         std::string joined;
@@ -796,7 +809,7 @@ bool TScenarioRunner::Run(const std::string& aText, const std::string& aFileName
     while (ok && std::getline(lines, line)) {
         ++number;
         try {
-            const std::vector<std::string> words = SplitScenarioWords(line, FSession->Folder());
+            const std::vector<std::string> words = SplitScenarioWords(line, FSession->Folder(), rtl::PathDelim());
             if (!words.empty() && words[0] == "on") {
                 // The lines up to "end" wait for the next time the form is shown modally.
                 if (words.size() != 2)
@@ -805,7 +818,7 @@ bool TScenarioRunner::Run(const std::string& aText, const std::string& aFileName
                 bool closed = false;
                 while (!closed && std::getline(lines, line)) {
                     ++number;
-                    std::vector<std::string> inner = SplitScenarioWords(line, FSession->Folder());
+                    std::vector<std::string> inner = SplitScenarioWords(line, FSession->Folder(), rtl::PathDelim());
                     if (!inner.empty() && inner[0] == "end" && inner.size() == 1)
                         closed = true;
                     else if (!inner.empty())
