@@ -310,10 +310,10 @@ bool Exists(HKEY aParent, const std::wstring& aName)
     return true;
 }
 
-void DeleteTree(HKEY aParent, const std::wstring& aName)
+// Deletes a key with everything under it (RegDeleteTreeW takes the key itself too).
+LSTATUS DeleteTree(HKEY aParent, const std::wstring& aName)
 {
-    if (::RegDeleteTreeW(aParent, aName.c_str()) == ERROR_SUCCESS)
-        ::RegDeleteKeyW(aParent, aName.c_str());
+    return ::RegDeleteTreeW(aParent, aName.c_str());
 }
 
 } // namespace
@@ -377,10 +377,7 @@ bool TSystemRegistry::DeleteKey(TRegRootKey aRoot, std::string_view aKey)
     TWriteLock lock;
     if (!OpenKey(root, aRoot, path, KEY_READ))
         return false;
-    const std::wstring wide = WideName(path, "Key names");
-    LSTATUS result = ::RegDeleteTreeW(root, wide.c_str());
-    if (result == ERROR_SUCCESS)
-        result = ::RegDeleteKeyW(root, wide.c_str());
+    const LSTATUS result = DeleteTree(root, WideName(path, "Key names"));
     if (result == ERROR_FILE_NOT_FOUND)
         return false;
     if (result != ERROR_SUCCESS)

@@ -9,8 +9,9 @@
 // Every change the package makes goes through one lock shared by all processes, so that changes
 // of several processes never interleave. ReplaceValues builds the key's new state beside it, as
 // the sibling "<name>.kavrin-new" (the values given, then a copy of every sub-key), and swaps it
-// in by renaming the key to "<name>.kavrin-old" and the new one to the key's name: a reader that
-// holds the key open keeps reading the old values whole, one that opens it later reads the new
+// in by renaming the key to "<name>.kavrin-old" and the new one to the key's name, then deletes
+// the old state: a reader that holds the key open reads the old values whole until then and
+// afterwards finds its key deleted (ERROR_KEY_DELETED), one that opens it later reads the new
 // ones, and only between the two renames is the key missing. The registry's transactions would
 // close that gap, but Wine does not implement them (RegCreateKeyTransactedW answers
 // ERROR_CALL_NOT_IMPLEMENTED). A replace that stopped between the renames left the old state as
