@@ -477,11 +477,20 @@ TEST_F(TRegistryHivesTest, ReplaceValuesSurvivesSigkillAtAnyMoment)
     for (int round = 0; round < 5; ++round)
         Open()->ReplaceValues(HKCU, FiltersKey, RoundValues(0));
     const auto saveTime = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start) / 5;
-    std::uniform_int_distribution<long> delay(0, 2 * static_cast<long>(saveTime.count()));
+    long maxDelay = std::max<long>(2 * static_cast<long>(saveTime.count()), 1);
     std::mt19937 random(20240611);
     int held = 0;
     int killedWithin = 0; // kills that found the child after a save of its own had finished
+    int killedWithinBefore = 0;
     for (int kill = 0; kill < 1000; ++kill) {
+        // A loaded machine saves slower than the first saves showed: when too few kills of the
+        // last hundred fell into the child's saves, give the child longer.
+        if (kill > 0 && kill % 100 == 0) {
+            if (killedWithin - killedWithinBefore < 20)
+                maxDelay *= 2;
+            killedWithinBefore = killedWithin;
+        }
+        std::uniform_int_distribution<long> delay(0, maxDelay);
         int pipe[2];
         ASSERT_EQ(::pipe(pipe), 0);
         const int first = held + 1;
