@@ -161,32 +161,34 @@ TKey CreateKeyAt(HKEY aRoot, TRegRootKey aRootKey, const std::string& aPath, REG
     return CreateKeyAt(aRoot, WideName(aPath, "Key names"), aAccess, aRootKey, aPath);
 }
 
-std::vector<std::wstring> SubKeyNames(HKEY aKey)
+// The names a key enumerates, sub-keys or values: aEnumerate is RegEnumKeyExW or RegEnumValueW,
+// called with an index, a buffer of aLongest characters and its length until it answers no more.
+template <class F>
+std::vector<std::wstring> EnumeratedNames(HKEY aKey, std::size_t aLongest, const F& aEnumerate)
 {
     std::vector<std::wstring> names;
-    std::wstring name(256, L'\0');
+    std::wstring name(aLongest + 1, L'\0');
     for (DWORD index = 0;; ++index) {
         DWORD length = static_cast<DWORD>(name.size());
-        const LSTATUS result = ::RegEnumKeyExW(aKey, index, name.data(), &length, nullptr, nullptr, nullptr, nullptr);
-        if (result != ERROR_SUCCESS)
+        if (aEnumerate(aKey, index, name.data(), &length) != ERROR_SUCCESS)
             break;
         names.emplace_back(name.data(), length);
     }
     return names;
 }
 
+std::vector<std::wstring> SubKeyNames(HKEY aKey)
+{
+    return EnumeratedNames(aKey, 255, [](HKEY aAt, DWORD aIndex, wchar_t* aName, DWORD* aLength) {
+        return ::RegEnumKeyExW(aAt, aIndex, aName, aLength, nullptr, nullptr, nullptr, nullptr);
+    });
+}
+
 std::vector<std::wstring> ValueNames(HKEY aKey)
 {
-    std::vector<std::wstring> names;
-    std::wstring name(16384, L'\0');
-    for (DWORD index = 0;; ++index) {
-        DWORD length = static_cast<DWORD>(name.size());
-        const LSTATUS result = ::RegEnumValueW(aKey, index, name.data(), &length, nullptr, nullptr, nullptr, nullptr);
-        if (result != ERROR_SUCCESS)
-            break;
-        names.emplace_back(name.data(), length);
-    }
-    return names;
+    return EnumeratedNames(aKey, 16383, [](HKEY aAt, DWORD aIndex, wchar_t* aName, DWORD* aLength) {
+        return ::RegEnumValueW(aAt, aIndex, aName, aLength, nullptr, nullptr, nullptr, nullptr);
+    });
 }
 
 // The type number and bytes of a value, none when it is missing.
