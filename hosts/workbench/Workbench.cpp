@@ -14,6 +14,7 @@
 #include "WorkbenchIDE.h"
 #include "WorkbenchShell.h"
 #include "host/BorlandIDEServices.h"
+#include "host/TDockableForm.h"
 #include "vcl/TAction.h"
 #include "platform/posix/TFileSystem.h"
 #include "platform/posix/TLauncher.h"
@@ -123,43 +124,85 @@ bool Workbench::start()
     vcl::Application().AddIdleActionList(&m_native->actionList());
     m_idle = std::make_unique<IdleScheduler>();
 
+    const bool loaded = loadPackage();
+    m_docks->restore();
+    open(m_options.paths);
+    // A window the package makes anew later takes the folder as it is docked.
+    connect(m_docks.get(), &DockManager::formDocked, this, [this](host::TDockableForm* form) { rootTree(form); });
+    m_idle->runIdle();
+    return loaded;
+}
+
+void Workbench::open(const QStringList& paths)
+{
     // A folder among the paths is the explorer tree's root; files and projects open; a path
     // that names nothing is reported, never dropped in silence.
-    QStringList open;
+    QStringList files;
     QStringList problems;
-    for (const QString& path : std::as_const(m_options.paths)) {
+    QString folder;
+    for (const QString& path : paths) {
         const QFileInfo info(path);
         const QString shown = QDir::toNativeSeparators(path);
         if (!info.exists())
             problems << tr("%1 does not exist.").arg(shown);
         else if (!info.isDir())
-            open << path;
-        else if (m_rootFolder.isEmpty())
-            m_rootFolder = folderPath(info);
+            files << path;
+        else if (folder.isEmpty())
+            folder = folderPath(info);
         else
             problems << tr("Only one folder can be the root of the tree: %1 is not used.").arg(shown);
     }
-
-    const bool loaded = loadPackage();
-    m_docks->restore();
-    for (const QString& path : std::as_const(open))
+    for (const QString& path : std::as_const(files))
         m_window->openPath(path);
     // A project opens its main source, as the IDE does.
     if (m_ide->activeProject() && m_window->tabs().count() == 0)
         m_window->tabs().openFile(m_ide->activeProject()->mainSource());
     // Once the files are open: the window follows the active editor's file, and the folder asked
-    // for is where it starts. A window the package makes anew later takes the folder as it is
-    // docked.
-    for (int i = 0; i < vcl::Application().FormCount(); ++i)
-        rootTree(vcl::Application().Forms(i));
-    connect(m_docks.get(), &DockManager::formDocked, this, [this](host::TDockableForm* form) { rootTree(form); });
+    // for is where it starts.
+    if (!folder.isEmpty()) {
+        m_rootFolder = folder;
+        for (int i = 0; i < vcl::Application().FormCount(); ++i)
+            rootTree(vcl::Application().Forms(i));
+    }
     if (!problems.isEmpty()) {
         for (const QString& problem : std::as_const(problems))
             std::fprintf(stderr, "kavrin-workbench: %s\n", qPrintable(problem));
         m_window->showStatus(problems.join(QLatin1Char(' ')), 0);
     }
+}
+
+void Workbench::openPaths(const QStringList& paths)
+{
+    if (!m_started)
+        return;
+    open(paths);
     m_idle->runIdle();
-    return loaded;
+    if (m_window->isMinimized())
+        m_window->showNormal();
+    m_window->raise();
+    m_window->activateWindow();
+}
+
+QString Workbench::stateReport() const
+{
+    QStringList lines;
+    if (m_options.noPackage)
+        lines << QStringLiteral("package: none");
+    else if (m_package && m_package->loaded())
+        lines << QStringLiteral("package: %1").arg(m_package->fileName());
+    else
+        lines << QStringLiteral("package: not loaded: %1").arg(m_package ? m_package->error() : QString());
+    for (int i = 0; i < vcl::Application().FormCount(); ++i) {
+        auto* form = dynamic_cast<host::TDockableForm*>(vcl::Application().Forms(i));
+        if (form && m_docks->isDocked(*form))
+            lines << QStringLiteral("dock: %1 %2").arg(QString::fromStdString(form->Name()),
+                                                      QString::fromStdString(form->Caption()));
+    }
+    for (int i = 0; i < m_window->tabs().count(); ++i)
+        lines << QStringLiteral("file: %1").arg(m_window->tabs().fileName(i));
+    if (!m_rootFolder.isEmpty())
+        lines << QStringLiteral("root: %1").arg(m_rootFolder);
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
 void Workbench::rootTree(vcl::TCustomForm* form)

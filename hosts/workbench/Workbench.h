@@ -54,6 +54,14 @@ public:
     // stay until the workbench is destroyed.
     void shutdown();
     bool started() const { return m_started; }
+    // Opens paths as the start opens its own (files and projects open, a folder roots the
+    // explorer window's tree, a path that names nothing is reported), for the paths a later
+    // start hands over; the window comes to the front.
+    void openPaths(const QStringList& paths);
+    // What the workbench holds, one item a line: the package loaded ("package: PATH", or why
+    // none is), each docked form ("dock: NAME CAPTION"), each open file ("file: PATH") and the
+    // tree's root folder ("root: FOLDER"). For scripts and tests (--print-state).
+    QString stateReport() const;
 
     MainWindow& window() const { return *m_window; }
     EditorTabs& tabs() const;
@@ -77,6 +85,7 @@ private:
     bool loadPackage();
     // Sets the tree of the explorer window to the root folder, when the form is that window.
     void rootTree(vcl::TCustomForm* form);
+    void open(const QStringList& paths);
 
     WorkbenchOptions m_options;
     bool m_started = false;

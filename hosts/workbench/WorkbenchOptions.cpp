@@ -22,6 +22,12 @@ bool WorkbenchOptions::parse(const QStringList& arguments, WorkbenchOptions& opt
                 return false;
         } else if (a == QLatin1String("--no-package")) {
             options.noPackage = true;
+        } else if (a == QLatin1String("--new-instance")) {
+            options.newInstance = true;
+        } else if (a == QLatin1String("--print-state")) {
+            options.printState = true;
+        } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            options.help = true;
         } else if (a.startsWith(QLatin1String("--"))) {
             error = QStringLiteral("unknown option %1").arg(a);
             return false;
@@ -34,8 +40,11 @@ bool WorkbenchOptions::parse(const QStringList& arguments, WorkbenchOptions& opt
 
 QString WorkbenchOptions::usage()
 {
-    return QStringLiteral("usage: kavrin-workbench [--package PATH | --no-package] [--screenshot FILE] [PATH...]\n"
-                          "  PATH  a project (.dproj) or files to open, or a folder for the explorer's tree\n");
+    return QStringLiteral("usage: kavrin-workbench [--package PATH | --no-package] [--screenshot FILE] [--new-instance]\n"
+                          "                        [--print-state] [--help] [PATH...]\n"
+                          "  PATH  a project (.dproj) or files to open, or a folder for the explorer's tree;\n"
+                          "        given to the workbench that runs already, unless a new one is asked for\n"
+                          "        (--new-instance, --package, --no-package or --screenshot)\n");
 }
 
 } // namespace workbench

@@ -1,14 +1,24 @@
 // kavrin-workbench: the desktop IDE in which Kavrin runs.
 #include "MainWindow.h"
+#include "SingleInstance.h"
 #include "Workbench.h"
 #include "WorkbenchIDE.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QImage>
 #include <QPixmap>
 #include <QTimer>
 
 #include <cstdio>
+
+namespace {
+void printState(const workbench::Workbench& bench)
+{
+    std::fputs(qPrintable(bench.stateReport()), stdout);
+    std::fflush(stdout);
+}
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -16,6 +26,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("kavrin-workbench"));
     QApplication::setApplicationDisplayName(QString::fromLatin1(workbench::WorkbenchIDE::ProductName));
     QApplication::setOrganizationName(QStringLiteral("Kavrin"));
+    // The desktop entry's name: the window is matched to its entry and icon by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("kavrin-workbench"));
 
     workbench::WorkbenchOptions options;
     QString error;
@@ -25,10 +37,31 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "kavrin-workbench: %s\n%s", qPrintable(error), qPrintable(workbench::WorkbenchOptions::usage()));
         return 2;
     }
+    if (options.help) {
+        std::fputs(qPrintable(workbench::WorkbenchOptions::usage()), stdout);
+        return 0;
+    }
+
+    // The paths as this start names them, for the workbench that may run already.
+    workbench::SingleInstance instance;
+    if (options.sharesInstance()) {
+        QStringList absolute;
+        for (const QString& path : std::as_const(options.paths))
+            absolute << QFileInfo(path).absoluteFilePath();
+        if (instance.claim(absolute) == workbench::SingleInstance::Claim::HandedOff)
+            return 0;
+    }
 
     workbench::Workbench bench(options);
     bench.start();
     bench.window().show();
+    QObject::connect(&instance, &workbench::SingleInstance::pathsReceived, &bench, [&bench, &options](const QStringList& paths) {
+        bench.openPaths(paths);
+        if (options.printState)
+            printState(bench);
+    });
+    if (options.printState)
+        QTimer::singleShot(0, &bench, [&bench] { printState(bench); });
 
     if (!options.screenshot.isEmpty()) {
         // Once the window is laid out, its docks filled and the idle step has run.

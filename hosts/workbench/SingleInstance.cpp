@@ -1,0 +1,133 @@
+#include "SingleInstance.h"
+
+#include <QDataStream>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QPointer>
+#include <QTimer>
+
+#include <unistd.h>
+
+namespace workbench {
+
+namespace {
+constexpr quint32 Mark = 0x4B564E31; // "KVN1"
+constexpr char Taken = 'K';
+constexpr int ConnectTimeoutMs = 1000;
+// A sender that stops half-way is dropped after this long.
+constexpr int ReceiveTimeoutMs = 10000;
+} // namespace
+
+SingleInstance::SingleInstance(QString serverName, QObject* parent) : QObject(parent), m_name(std::move(serverName)) {}
+
+SingleInstance::~SingleInstance() = default;
+
+QString SingleInstance::defaultServerName()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir())
+        return QDir(runtime).filePath(QStringLiteral("kavrin-workbench"));
+    return QDir(QDir::tempPath()).filePath(QStringLiteral("kavrin-workbench-%1").arg(::getuid()));
+}
+
+bool SingleInstance::socketIsOurs() const
+{
+    const QFileInfo socket(m_name);
+    return !socket.exists() || socket.ownerId() == ::getuid();
+}
+
+SingleInstance::HandOff SingleInstance::handOff(const QStringList& paths) const
+{
+    if (!socketIsOurs())
+        return HandOff::NobodyListens;
+    QLocalSocket socket;
+    socket.connectToServer(m_name);
+    if (!socket.waitForConnected(ConnectTimeoutMs))
+        return HandOff::NobodyListens;
+    QByteArray message;
+    QDataStream out(&message, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_0);
+    out << Mark << paths;
+    socket.write(message);
+    if (!socket.waitForBytesWritten(AnswerTimeoutMs))
+        return HandOff::NoAnswer;
+    while (socket.bytesAvailable() < 1)
+        if (!socket.waitForReadyRead(AnswerTimeoutMs))
+            return HandOff::NoAnswer;
+    char answer = 0;
+    socket.getChar(&answer);
+    return answer == Taken ? HandOff::Taken : HandOff::NoAnswer;
+}
+
+bool SingleInstance::listen()
+{
+    if (!m_server) {
+        m_server = new QLocalServer(this);
+        m_server->setSocketOptions(QLocalServer::UserAccessOption);
+        connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::receive);
+    }
+    return m_server->listen(m_name);
+}
+
+SingleInstance::Claim SingleInstance::claim(const QStringList& absolutePaths)
+{
+    switch (handOff(absolutePaths)) {
+    case HandOff::Taken:
+        return Claim::HandedOff;
+    case HandOff::NoAnswer:
+        return Claim::Alone; // a workbench runs but does not answer: this start runs by itself
+    case HandOff::NobodyListens:
+        break;
+    }
+    if (listen())
+        return Claim::Listening;
+    if (m_server->serverError() != QAbstractSocket::AddressInUseError)
+        return Claim::Alone;
+    // Another start may have begun to listen in between; else the socket was left by a workbench
+    // that is gone, and this one takes its place.
+    switch (handOff(absolutePaths)) {
+    case HandOff::Taken:
+        return Claim::HandedOff;
+    case HandOff::NoAnswer:
+        return Claim::Alone;
+    case HandOff::NobodyListens:
+        break;
+    }
+    if (!socketIsOurs() || !QLocalServer::removeServer(m_name))
+        return Claim::Alone;
+    return listen() ? Claim::Listening : Claim::Alone;
+}
+
+void SingleInstance::receive()
+{
+    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        QTimer::singleShot(ReceiveTimeoutMs, socket, [socket] { socket->abort(); });
+        auto read = [this, socket] {
+            QDataStream in(socket);
+            in.setVersion(QDataStream::Qt_6_0);
+            in.startTransaction();
+            quint32 mark = 0;
+            QStringList paths;
+            in >> mark >> paths;
+            if (!in.commitTransaction())
+                return; // the rest is still to come
+            if (mark != Mark) {
+                socket->abort();
+                return;
+            }
+            socket->putChar(Taken);
+            socket->flush();
+            socket->disconnectFromServer();
+            // Opened from the event loop, once the sender has its answer and has gone.
+            QTimer::singleShot(0, this, [this, paths] { emit pathsReceived(paths); });
+        };
+        connect(socket, &QLocalSocket::readyRead, socket, read);
+        if (socket->bytesAvailable() > 0)
+            read();
+    }
+}
+
+} // namespace workbench
