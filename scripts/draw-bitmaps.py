@@ -6,15 +6,21 @@ changed here. Two sets:
   - the explorer window's tool images (transparent background, alpha in the fourth byte);
   - the IDE menu's version-control images, drawn on black, which the IDE masks out.
 It also draws the explorer window's icon (16 and 32 pixels, 32-bit) and writes it, as the
-bytes of an .ico file, into the window's form description (its Icon.Data).
+bytes of an .ico file, into the window's form description (its Icon.Data), and the workbench's
+application icon for the desktop: the same folder and magnifier as shapes, smoothed, written as
+PNG files in the icon theme's sizes and as an SVG file (packaging/icons/hicolor/).
 Run it after changing a picture: python3 scripts/draw-bitmaps.py
 """
 import math
 import os
 import re
 import struct
+import zlib
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "src", "resources", "bitmaps")
+ICONS = os.path.join(os.path.dirname(__file__), "..", "packaging", "icons", "hicolor")
+ICON_NAME = "kavrin-workbench"
+ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
 N = 16
 
 
@@ -235,6 +241,108 @@ def version_control_images(bg):
     return images
 
 
+# The application icon as shapes on a 16-unit square, drawn in order: (kind, colour, numbers).
+#   round-rect x0 y0 x1 y1 radius; disc cx cy r; stroke x0 y0 x1 y1 half-width (round ends).
+def application_icon():
+    highlight = (255, 255, 255, 190)
+    return [
+        ("round-rect", FOLDER_DARK, (1.0, 1.4, 7.6, 5.0, 1.0)),
+        ("round-rect", FOLDER_DARK, (0.6, 3.0, 15.4, 14.8, 1.3)),
+        ("round-rect", FOLDER, (1.3, 3.7, 14.7, 14.1, 0.8)),
+        ("stroke", HANDLE, (10.7, 10.7, 14.0, 14.0, 1.15)),
+        ("disc", INK, (7.9, 8.4, 4.1)),
+        ("disc", GLASS, (7.9, 8.4, 3.1)),
+        ("disc", highlight, (6.7, 7.2, 0.9)),
+    ]
+
+
+def covers(kind, numbers, x, y):
+    if kind == "disc":
+        cx, cy, r = numbers
+        return (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+    if kind == "stroke":
+        x0, y0, x1, y1, w = numbers
+        dx, dy = x1 - x0, y1 - y0
+        t = max(0.0, min(1.0, ((x - x0) * dx + (y - y0) * dy) / (dx * dx + dy * dy)))
+        return (x - x0 - t * dx) ** 2 + (y - y0 - t * dy) ** 2 <= w * w
+    x0, y0, x1, y1, r = numbers
+    if not (x0 <= x <= x1 and y0 <= y <= y1):
+        return False
+    nx = min(max(x, x0 + r), x1 - r)
+    ny = min(max(y, y0 + r), y1 - r)
+    return (x - nx) ** 2 + (y - ny) ** 2 <= r * r
+
+
+def render_icon(shapes, size, samples=4):
+    """The shapes at size by size pixels, each pixel the mean of samples by samples points, shapes
+    laid over each other with their coverage as alpha; rows of (r, g, b, a) in 0..255."""
+    scale = 16.0 / size
+    offsets = [(i + 0.5) / samples for i in range(samples)]
+    rows = []
+    for py in range(size):
+        row = []
+        for px in range(size):
+            r = g = b = a = 0.0  # premultiplied, 0..1
+            for kind, (cr, cg, cb, ca), numbers in shapes:
+                hits = sum(covers(kind, numbers, (px + ox) * scale, (py + oy) * scale)
+                           for oy in offsets for ox in offsets)
+                if not hits:
+                    continue
+                alpha = hits / (samples * samples) * ca / 255.0
+                r = cr / 255.0 * alpha + r * (1 - alpha)
+                g = cg / 255.0 * alpha + g * (1 - alpha)
+                b = cb / 255.0 * alpha + b * (1 - alpha)
+                a = alpha + a * (1 - alpha)
+            if a > 0:
+                row.append((round(r / a * 255), round(g / a * 255), round(b / a * 255), round(a * 255)))
+            else:
+                row.append((0, 0, 0, 0))
+        rows.append(row)
+    return rows
+
+
+def png_bytes(rows):
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    height, width = len(rows), len(rows[0])
+    raw = b"".join(b"\0" + b"".join(struct.pack("BBBB", *p) for p in row) for row in rows)
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)  # 8-bit RGBA
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9))
+            + chunk(b"IEND", b""))
+
+
+def svg_text(shapes):
+    def colour(c):
+        return "#%02x%02x%02x" % c[:3] + ("" if c[3] == 255 else '" fill-opacity="%.2f' % (c[3] / 255))
+    lines = ['<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 16 16">']
+    for kind, c, n in shapes:
+        if kind == "round-rect":
+            x0, y0, x1, y1, r = n
+            lines.append('  <rect x="%g" y="%g" width="%g" height="%g" rx="%g" fill="%s"/>'
+                         % (x0, y0, round(x1 - x0, 3), round(y1 - y0, 3), r, colour(c)))
+        elif kind == "disc":
+            lines.append('  <circle cx="%g" cy="%g" r="%g" fill="%s"/>' % (n + (colour(c),)))
+        else:
+            x0, y0, x1, y1, w = n
+            lines.append('  <line x1="%g" y1="%g" x2="%g" y2="%g" stroke="%s" stroke-width="%g" stroke-linecap="round"/>'
+                         % (x0, y0, x1, y1, colour(c).replace("fill-opacity", "stroke-opacity"), 2 * w))
+    lines.append("</svg>")
+    return "\n".join(lines) + "\n"
+
+
+def write_application_icon():
+    shapes = application_icon()
+    for size in ICON_SIZES:
+        folder = os.path.join(ICONS, "%dx%d" % (size, size), "apps")
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, ICON_NAME + ".png"), "wb") as f:
+            f.write(png_bytes(render_icon(shapes, size)))
+    folder = os.path.join(ICONS, "scalable", "apps")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, ICON_NAME + ".svg"), "w", encoding="utf-8") as f:
+        f.write(svg_text(shapes))
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     transparent = (0, 0, 0, 0)
@@ -259,6 +367,7 @@ def main():
     c.rect(1, 1, 7, 3, FOLDER_DARK)
     magnifier(c, 8, 8, 3.5)
     write_icon(c, os.path.join(OUT, "..", "TfrmExplorer.dfm"))
+    write_application_icon()
 
 
 if __name__ == "__main__":
