@@ -51,7 +51,9 @@ host::ComPtr<host::IOTAProject> TSimIDE::GetActiveProject()
 bool TSimIDE::OpenFile(const std::string& aFileName)
 {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(aFileName, error))
+    // File names are UTF-8, whatever the system's encoding of narrow names.
+    const std::filesystem::path file(std::u8string(aFileName.begin(), aFileName.end()));
+    if (!std::filesystem::is_regular_file(file, error))
         return false;
     Open(aFileName);
     return true;

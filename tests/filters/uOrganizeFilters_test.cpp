@@ -78,7 +78,8 @@ TEST_F(DialogTest, FiltersBeyondTheGridAreKept)
     EXPECT_EQ(Submenu().size(), 13u + 2u);
     // The filters in the order the registry lists them (Wine: by name), which the grid shows.
     const std::vector<std::string> before = StoredNames();
-    ASSERT_EQ(before, Session.ListedOrder({"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12", "F13"}));
+    ASSERT_EQ(before, Session.ListedOrder({"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11",
+                                           "F12", "F13"}));
     Open([&](auto& d) {
         EXPECT_EQ(d.grdFilters->Cells(0, 0), "Filter Name");
         EXPECT_EQ(d.grdFilters->Cells(0, 11), before[10]);

@@ -53,7 +53,9 @@ std::string HivePath(const std::string& aRoot, bool aLocalMachine)
 TSimPlatform::TSimPlatform(const std::string& aRoot, const std::string& aHome)
 {
     std::filesystem::create_directories(std::filesystem::path(aRoot) / "registry");
-    FParts.reset(new TParts{aRoot, posix::TRegistryHives(HivePath(aRoot, false), HivePath(aRoot, true)), {},
+    FParts.reset(new TParts{aRoot,
+                            posix::TRegistryHives(HivePath(aRoot, false), HivePath(aRoot, true)),
+                            {},
                             posix::TShellNamespace(posix::ReadShellPlaces(aHome))});
 }
 

@@ -57,7 +57,8 @@ public:
     {
         FInWord = true;
         constexpr std::string_view scheme = "file://";
-        if (Converting() && FWord.size() >= scheme.size() && FWord.compare(FWord.size() - scheme.size(), scheme.size(), scheme) == 0) {
+        if (Converting() && FWord.size() >= scheme.size() &&
+            FWord.compare(FWord.size() - scheme.size(), scheme.size(), scheme) == 0) {
             FWord += UriPath(FFolder, FDelimiter);
             FInPath = false;
             return;

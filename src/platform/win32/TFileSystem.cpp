@@ -26,14 +26,16 @@ host::TFileResult Failure(DWORD aError, const std::string& aWhat)
 std::wstring TemporaryBeside(const std::wstring& aTarget)
 {
     static std::atomic<unsigned> counter{0};
-    return aTarget + L".kavrin-" + std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(++counter) + L".tmp";
+    return aTarget + L".kavrin-" + std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(++counter) +
+           L".tmp";
 }
 
 // Whether aPath names a file on disk (not a folder, a device, a pipe or a console).
 DWORD CheckCopySource(const std::wstring& aPath)
 {
-    const HANDLE file = ::CreateFileW(aPath.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE file =
+        ::CreateFileW(aPath.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return ::GetLastError();
     BY_HANDLE_FILE_INFORMATION information{};
@@ -74,7 +76,8 @@ host::TFileResult TFileSystem::CopyFile(const std::string& aSource, const std::s
     if (const DWORD error = CheckCopySource(source); error != ERROR_SUCCESS)
         return Failure(error, aSource);
     if (aFailIfExists && ::GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES)
-        return Failure(static_cast<DWORD>(host::ERROR_FILE_EXISTS), aTarget); // said at once; the move below decides the race
+        return Failure(static_cast<DWORD>(host::ERROR_FILE_EXISTS),
+                       aTarget); // said at once; the move below decides the race
     const std::wstring temporary = TemporaryBeside(target);
     if (!::CopyFileW(source.c_str(), temporary.c_str(), TRUE)) {
         const DWORD error = ::GetLastError();

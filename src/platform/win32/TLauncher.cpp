@@ -55,7 +55,8 @@ bool IsCommandPrompt(std::string_view aProgram)
 std::optional<std::string> CommandPromptFolder(std::string_view aCommandLine)
 {
     std::string_view rest = aCommandLine;
-    if (!IsCommandPrompt(TakeProgram(rest)) || !TakeWord(rest, "/k") || !(TakeWord(rest, "cd") || TakeWord(rest, "chdir")))
+    if (!IsCommandPrompt(TakeProgram(rest)) || !TakeWord(rest, "/k") ||
+        !(TakeWord(rest, "cd") || TakeWord(rest, "chdir")))
         return std::nullopt;
     TakeWord(rest, "/d");
     if (rest.empty() || rest.front() != '"')

@@ -21,8 +21,8 @@ long TShellExecute::ShellExecute(const std::string& aVerb, const std::string& aF
         return SE_ERR_FNF;
     const std::wstring verb = ToWide(aVerb), file = ToWide(aFile), parameters = ToWide(aParameters),
                        directory = ToWide(aDirectory);
-    const HINSTANCE result = ::ShellExecuteW(nullptr, OrNull(verb), file.c_str(), OrNull(parameters),
-                                             OrNull(directory), aShowCmd);
+    const HINSTANCE result =
+        ::ShellExecuteW(nullptr, OrNull(verb), file.c_str(), OrNull(parameters), OrNull(directory), aShowCmd);
     return static_cast<long>(reinterpret_cast<INT_PTR>(result));
 }
 

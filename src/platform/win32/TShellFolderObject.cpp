@@ -56,8 +56,8 @@ host::HRESULT TShellFolderObject::GetUIObjectOf(void* aOwner, std::uint32_t aCou
         (attributes & SFGAO_FILESYSTEM) == 0)
         return host::E_INVALIDARG;
     TComRef<::IDataObject> native;
-    const HRESULT result = NativeOf(FNative)->GetUIObjectOf(nullptr, aCount, children.data(), IID_IDataObject,
-                                                             nullptr, native.PutVoid());
+    const HRESULT result =
+        NativeOf(FNative)->GetUIObjectOf(nullptr, aCount, children.data(), IID_IDataObject, nullptr, native.PutVoid());
     if (FAILED(result) || !native)
         return FAILED(result) ? static_cast<host::HRESULT>(result) : host::E_FAIL;
     const host::ComPtr<host::IDataObject> data(new TShellDataObject(native.Get()));

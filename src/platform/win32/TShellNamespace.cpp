@@ -89,9 +89,9 @@ host::TShellItem ItemOf(::IShellFolder* aParent, LPCITEMIDLIST aChild, host::TIt
     item.DisplayName = NameOf(aParent, aChild, aNameFlags);
     item.PathName = PathText(NameOf(aParent, aChild, SHGDN_FORPARSING));
     item.IsFolder = folder;
-    item.HasChildren = !folder ? host::THasChildren::No
-                               : (attributes & SFGAO_HASSUBFOLDER) != 0 ? host::THasChildren::Yes
-                                                                        : host::THasChildren::Maybe;
+    item.HasChildren = !folder                                  ? host::THasChildren::No
+                       : (attributes & SFGAO_HASSUBFOLDER) != 0 ? host::THasChildren::Yes
+                                                                : host::THasChildren::Maybe;
     return item;
 }
 
@@ -237,8 +237,8 @@ TShellNamespace::~TShellNamespace()
 
 std::optional<host::TShellItem> TShellNamespace::SpecialFolder(std::string_view aName)
 {
-    const auto place =
-        std::find_if(Places.begin(), Places.end(), [&](const TPlace& aPlace) { return rtl::AnsiSameText(aPlace.Name, aName); });
+    const auto place = std::find_if(Places.begin(), Places.end(),
+                                    [&](const TPlace& aPlace) { return rtl::AnsiSameText(aPlace.Name, aName); });
     if (place == Places.end() || !FDesktop)
         return std::nullopt;
     ITEMIDLIST* found = nullptr;
@@ -247,8 +247,8 @@ std::optional<host::TShellItem> TShellNamespace::SpecialFolder(std::string_view 
     const TPidl list(found);
     std::optional<host::TShellItem> item;
     if (list->mkid.cb == 0) {
-        item = host::TShellItem{{}, NameOf(Desktop(FDesktop), list.get(), SHGDN_NORMAL), DesktopName, true,
-                                host::THasChildren::Yes};
+        item = host::TShellItem{
+            {}, NameOf(Desktop(FDesktop), list.get(), SHGDN_NORMAL), DesktopName, true, host::THasChildren::Yes};
     } else {
         item = AbsoluteItem(list.get());
         // A place outside the file system (its parsing name is "::{CLSID}") is named by the name
@@ -337,8 +337,10 @@ bool TShellNamespace::InvokeCommand(const std::vector<host::TItemIDList>& aItems
     const std::optional<TShellMenu> menu = BuildMenu(Desktop(FDesktop), aItems);
     if (!menu)
         return false;
-    const auto command = std::find_if(menu->Commands.begin(), menu->Commands.end(),
-                                      [&](const host::TShellCommand& aCommand) { return !aCommand.Separator && aCommand.Verb == aVerb; });
+    const auto command =
+        std::find_if(menu->Commands.begin(), menu->Commands.end(), [&](const host::TShellCommand& aCommand) {
+            return !aCommand.Separator && aCommand.Verb == aVerb;
+        });
     if (command == menu->Commands.end())
         return false;
     const std::size_t index = static_cast<std::size_t>(std::count_if(

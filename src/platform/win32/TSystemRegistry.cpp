@@ -296,9 +296,9 @@ TRawValue RawOf(const host::TRegValue& aValue, DWORD aUnknownType)
 
 void SetValue(HKEY aKey, const std::wstring& aName, const TRawValue& aRaw, TRegRootKey aRoot, const std::string& aPath)
 {
-    const LSTATUS result = ::RegSetValueExW(aKey, aName.c_str(), 0, aRaw.Type,
-                                            aRaw.Bytes.empty() ? nullptr : aRaw.Bytes.data(),
-                                            static_cast<DWORD>(aRaw.Bytes.size()));
+    const LSTATUS result =
+        ::RegSetValueExW(aKey, aName.c_str(), 0, aRaw.Type, aRaw.Bytes.empty() ? nullptr : aRaw.Bytes.data(),
+                         static_cast<DWORD>(aRaw.Bytes.size()));
     if (result != ERROR_SUCCESS)
         Fail(result, aRoot, aPath);
 }
@@ -354,8 +354,8 @@ void* TSystemRegistry::Root(TRegRootKey aRoot) const
 
 bool TSystemRegistry::KeyExists(TRegRootKey aRoot, std::string_view aKey)
 {
-    const std::string path = Joined(SplitKey(aKey), SplitKey(aKey).size());
-    return static_cast<bool>(OpenKey(static_cast<HKEY>(Root(aRoot)), aRoot, path, KEY_READ));
+    const std::vector<std::string> parts = SplitKey(aKey);
+    return static_cast<bool>(OpenKey(static_cast<HKEY>(Root(aRoot)), aRoot, Joined(parts, parts.size()), KEY_READ));
 }
 
 bool TSystemRegistry::CreateKey(TRegRootKey aRoot, std::string_view aKey)

@@ -28,7 +28,8 @@ protected:
     std::string Recorder(const std::string& aName)
     {
         const std::string copy = Temp.Path(aName);
-        EXPECT_TRUE(::CopyFileW(win32::ToWide(win32_test::BesideThisProgram(KAVRIN_LAUNCH_RECORDER)).c_str(), win32::ToWide(copy).c_str(), FALSE));
+        EXPECT_TRUE(::CopyFileW(win32::ToWide(win32_test::BesideThisProgram(KAVRIN_LAUNCH_RECORDER)).c_str(),
+                                win32::ToWide(copy).c_str(), FALSE));
         return copy;
     }
     // Waits up to ten seconds for a file a started program writes.
@@ -60,8 +61,8 @@ protected:
 TEST_F(Launcher, TheLineArrivesAsGiven)
 {
     const std::string program = Recorder("rec ✓.exe");
-    for (const std::string& arguments : {std::string(" /command:log /path:\"C:\\R&D\\Ünï ✓ 😀.pas*C:\\a\"\"b\\\""),
-                                         std::string("   plain  blanks ")}) {
+    for (const std::string& arguments :
+         {std::string(" /command:log /path:\"C:\\R&D\\Ünï ✓ 😀.pas*C:\\a\"\"b\\\""), std::string("   plain  blanks ")}) {
         SCOPED_TRACE(arguments);
         const std::string line = "\"" + program + "\"" + arguments;
         EXPECT_EQ(Launch.WinExec(line, host::SW_SHOWNORMAL), 33u);

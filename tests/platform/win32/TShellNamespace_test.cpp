@@ -112,7 +112,8 @@ TEST_F(ShellNamespace, DriveRoots)
     ASSERT_TRUE(computer);
     EXPECT_EQ(computer->PathName, "rfMyComputer");
     const auto drives = Shell.EnumItems(computer->ID, host::SHCONTF_FOLDERS);
-    EXPECT_TRUE(std::any_of(drives.begin(), drives.end(), [](const host::TShellItem& i) { return i.PathName == "C:\\"; }));
+    EXPECT_TRUE(
+        std::any_of(drives.begin(), drives.end(), [](const host::TShellItem& i) { return i.PathName == "C:\\"; }));
 }
 
 // A folder lists its folders first, then the rest, each by name without regard to case, with the
@@ -135,7 +136,8 @@ TEST_F(ShellNamespace, ListsFoldersFirstByName)
              Row{AllItems, {"Alpha\\", "zeta\\", "A.dfm", "b.pas", "Ünïcødé ✓.pas"}},
              Row{host::SHCONTF_FOLDERS, {"Alpha\\", "zeta\\"}},
              Row{host::SHCONTF_NONFOLDERS, {"A.dfm", "b.pas", "Ünïcødé ✓.pas"}},
-             Row{AllItems | host::SHCONTF_INCLUDEHIDDEN, {"Alpha\\", "zeta\\", "A.dfm", "b.pas", "secret.txt", "Ünïcødé ✓.pas"}},
+             Row{AllItems | host::SHCONTF_INCLUDEHIDDEN,
+                 {"Alpha\\", "zeta\\", "A.dfm", "b.pas", "secret.txt", "Ünïcødé ✓.pas"}},
          }) {
         SCOPED_TRACE(row.Flags);
         EXPECT_EQ(Names(src, row.Flags), row.Names);
@@ -221,7 +223,8 @@ TEST_F(ShellNamespace, ContextMenuOfTheShell)
         EXPECT_EQ(command.Caption.find('&'), std::string::npos) << command.Caption;
         EXPECT_EQ(command.Separator, command.Verb.empty());
     }
-    EXPECT_TRUE(std::any_of(commands.begin(), commands.end(), [](const host::TShellCommand& c) { return c.Verb == "copy"; }));
+    EXPECT_TRUE(
+        std::any_of(commands.begin(), commands.end(), [](const host::TShellCommand& c) { return c.Verb == "copy"; }));
     EXPECT_FALSE(Shell.InvokeCommand({item}, "no such verb"));
 
     ASSERT_TRUE(::OpenClipboard(nullptr));

@@ -29,8 +29,9 @@ protected:
     {
         HKEY key = nullptr;
         const std::wstring path = win32::ToWide(StandIn + "\\HKEY_CURRENT_USER\\" + aKey);
-        return ::RegOpenKeyExW(win32::SystemCurrentUser, path.c_str(), 0, KEY_ALL_ACCESS, &key) == ERROR_SUCCESS ? key
-                                                                                                                  : nullptr;
+        return ::RegOpenKeyExW(win32::SystemCurrentUser, path.c_str(), 0, KEY_ALL_ACCESS, &key) == ERROR_SUCCESS
+                   ? key
+                   : nullptr;
     }
     std::vector<std::string> SortedNames(const std::string& aKey)
     {
@@ -87,7 +88,8 @@ TEST_F(SystemRegistry, KeysAndValuesReadBackAsWritten)
         const char* Name;
         TRegValue Value;
     };
-    const Row rows[] = {{"Text", TRegValue::String("*.pas;Ünïcødé ✓ 😀")}, {"Empty", TRegValue::String("")},
+    const Row rows[] = {{"Text", TRegValue::String("*.pas;Ünïcødé ✓ 😀")},
+                        {"Empty", TRegValue::String("")},
                         {"Expand", expand},
                         {"Number", number},
                         {"Bytes", binary}};
@@ -136,7 +138,8 @@ TEST_F(SystemRegistry, UnknownKindsAndRefusedWrites)
     ::RegCloseKey(native);
 
     EXPECT_THROW(Registry.WriteValue(User, "Missing", "A", TRegValue::String("x")), host::ERegistryException);
-    for (const auto& [name, text] : {std::pair<std::string, std::string>{"Bad\xFF", "x"}, {"A", "bad\xC3"},
+    for (const auto& [name, text] : {std::pair<std::string, std::string>{"Bad\xFF", "x"},
+                                     {"A", "bad\xC3"},
                                      {"A", std::string("nul\0inside", 10)}}) {
         EXPECT_THROW(Registry.WriteValue(User, "K", name, TRegValue::String(text)), host::ERegistryException);
         EXPECT_THROW(Registry.ReplaceValues(User, "K", {{name, TRegValue::String(text)}}), host::ERegistryException);
@@ -155,7 +158,8 @@ TEST_F(SystemRegistry, UnknownKindsAndRefusedWrites)
 // is left beside the key.
 TEST_F(SystemRegistry, ReplaceValuesSwapsTheWholeKey)
 {
-    Registry.ReplaceValues(User, "Soft\\Filters", {{"Pascal", TRegValue::String("*.pas")}, {"Old", TRegValue::String("o")}});
+    Registry.ReplaceValues(User, "Soft\\Filters",
+                           {{"Pascal", TRegValue::String("*.pas")}, {"Old", TRegValue::String("o")}});
     EXPECT_EQ(SortedNames("Soft\\Filters"), (std::vector<std::string>{"Old", "Pascal"}));
     Registry.CreateKey(User, "Soft\\Filters\\Sub\\Deeper");
     Registry.WriteValue(User, "Soft\\Filters\\Sub", "Kept", TRegValue::String("yes"));
@@ -165,8 +169,10 @@ TEST_F(SystemRegistry, ReplaceValuesSwapsTheWholeKey)
     TRegValue number = Typed(TRegDataType::rdInteger);
     number.Integer = 3;
     Registry.ReplaceValues(User, "Soft\\Filters",
-                           {{"Text", TRegValue::String("*.txt")}, {"pascal", TRegValue::String("*.dpr")},
-                            {"PASCAL", TRegValue::String("*.pp")}, {"Count", number}});
+                           {{"Text", TRegValue::String("*.txt")},
+                            {"pascal", TRegValue::String("*.dpr")},
+                            {"PASCAL", TRegValue::String("*.pp")},
+                            {"Count", number}});
     EXPECT_EQ(SortedNames("Soft\\Filters"), (std::vector<std::string>{"Count", "Text", "pascal"}));
     EXPECT_EQ(Registry.ReadValue(User, "Soft\\Filters", "Pascal")->Text, "*.pp");
     EXPECT_EQ(Registry.ReadValue(User, "Soft\\Filters", "Count")->Integer, 3u);

@@ -65,8 +65,8 @@ std::string RunProgram(const std::vector<std::string>& aArguments)
     if (!::CreatePipe(reader.Put(), writer.Put(), &inherited, 0) ||
         !::SetHandleInformation(reader.Get(), HANDLE_FLAG_INHERIT, 0))
         throw rtl::Exception("cannot run " + aArguments[0] + ": " + win32::SystemErrorText(::GetLastError()));
-    THandle input(::CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, OPEN_EXISTING, 0,
-                                nullptr));
+    THandle input(
+        ::CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, OPEN_EXISTING, 0, nullptr));
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
