@@ -128,11 +128,11 @@ bool TSimPlatform::RegistrySortsValues() const
     // Asked of the registry itself, once: two values written out of order, read back.
     static const bool sorts = [this] {
         host::IRegistry& registry = FParts->Registry;
-        const std::string key = "Software\\Kavrin\\ValueOrder";
+        const std::string key = "Software\\Kavrin Sim Value Order";
         registry.ReplaceValues(host::TRegRootKey::HKEY_CURRENT_USER, key,
                                {{"b", host::TRegValue::String("")}, {"a", host::TRegValue::String("")}});
         const bool sorted = registry.GetValueNames(host::TRegRootKey::HKEY_CURRENT_USER, key).front() == "a";
-        registry.DeleteKey(host::TRegRootKey::HKEY_CURRENT_USER, "Software\\Kavrin");
+        registry.DeleteKey(host::TRegRootKey::HKEY_CURRENT_USER, key);
         return sorted;
     }();
     return sorts;
