@@ -1,0 +1,157 @@
+#!/usr/bin/env bash
+# The Debian package as a person gets it: made by CPack from this build tree, unpacked into a
+# temporary root (dpkg-deb -x), and used from there without environment variables that point
+# into the build: the installed workbench (offscreen) loads the installed package and docks the
+# Kavrin window, kavrin-sim runs a scenario against it, the programs find their libraries in the
+# root. The desktop entry, metainfo and file types pass their validators, the maintainer scripts
+# name kavrin-svn in a machine hive of the root and take it out again while the hive's other
+# values stay byte for byte, and lintian reports no error (its warnings are listed).
+# usage: deb-test.sh BUILD_DIR SOURCE_DIR OUT_DIR [SCREENSHOT_CHECKER]
+set -euo pipefail
+build=$1 source=$2 out=$3 checker=${4:-}
+
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+need() { command -v "$1" >/dev/null || { echo "FAIL: $1 is missing (scripts/setup installs it)" >&2; exit 1; }; }
+for tool in cpack dpkg-deb lintian desktop-file-validate appstreamcli update-mime-database readelf ldd; do
+  need "$tool"
+done
+
+rm -rf "$out"
+mkdir -p "$out"
+echo "== the package"
+cpack --config "$build/CPackConfig.cmake" -B "$out/cpack" >"$out/cpack.log" 2>&1 || { cat "$out/cpack.log"; exit 1; }
+debs=("$out"/cpack/*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { echo "FAIL: cpack made no single .deb" >&2; exit 1; }
+deb=${debs[0]}
+echo "$(basename "$deb"): $(dpkg-deb -f "$deb" Depends)"
+for field in Recommends Suggests; do
+  echo "$field: $(dpkg-deb -f "$deb" "$field")"
+done
+dpkg-deb -f "$deb" Recommends | grep -qw subversion || fail "subversion is not recommended"
+dpkg-deb -f "$deb" Suggests | grep -qw rabbitvcs-cli || fail "RabbitVCS is not suggested"
+dpkg-deb -f "$deb" Depends | grep -qw libqt6widgets6 || fail "the dependencies lack Qt (shlibdeps did not run?)"
+
+root=$out/root
+dpkg-deb -x "$deb" "$root"
+dpkg-deb -e "$deb" "$out/control"
+
+echo "== the installed files"
+for file in usr/bin/kavrin-workbench usr/bin/kavrin-sim usr/bin/kavrin-filters \
+            usr/lib/kavrin/libKavrinD2010.so usr/lib/kavrin/kavrin-svn usr/lib/kavrin/kavrin-register \
+            usr/lib/kavrin/libkavrin_rtl.so usr/lib/kavrin/libkavrin_vcl.so usr/lib/kavrin/libkavrin_host.so \
+            usr/lib/kavrin/libkavrin_shellctrls.so usr/lib/kavrin/libkavrin_platform_posix.so \
+            usr/share/applications/kavrin-workbench.desktop usr/share/metainfo/kavrin-workbench.metainfo.xml \
+            usr/share/mime/packages/kavrin.xml usr/share/icons/hicolor/scalable/apps/kavrin-workbench.svg \
+            usr/share/doc/kavrin/copyright usr/share/doc/kavrin/changelog.gz \
+            usr/share/man/man1/kavrin-workbench.1.gz usr/share/man/man1/kavrin-sim.1.gz \
+            usr/share/man/man1/kavrin-filters.1.gz usr/share/man/man1/kavrin-svn.1.gz; do
+  [ -f "$root/$file" ] || fail "/$file is not in the package"
+done
+for size in 16 22 24 32 48 64 128 256; do
+  icon=$root/usr/share/icons/hicolor/${size}x${size}/apps/kavrin-workbench.png
+  file -b "$icon" 2>/dev/null | grep -q "PNG image data, $size x $size" || fail "no ${size}x${size} PNG icon"
+done
+# Every program and library finds the runtime libraries in the root, through a RUNPATH relative
+# to itself, and names no folder of the build.
+for elf in "$root"/usr/bin/* "$root"/usr/lib/kavrin/*; do
+  if grep -qF "$build" "$elf"; then fail "$elf names the build folder"; fi
+  while read -r library arrow resolved _; do
+    case "$library" in libkavrin_*)
+      [ "$arrow" = "=>" ] && case "$resolved" in "$root"/usr/*/../lib/kavrin/*|"$root"/usr/lib/kavrin/*) ;; *) false ;; esac ||
+        fail "$(basename "$elf") finds $library at $resolved" ;;
+    esac
+  done < <(ldd "$elf")
+done
+
+# A user of their own: config, runtime folder and hives in the output folder, and a machine hive
+# at its place in the root (left empty here, so the package's Subversion group stays away).
+export XDG_CONFIG_HOME=$out/home/config XDG_RUNTIME_DIR=$out/home/run
+export KAVRIN_HKCU_FILE=$out/home/config/kavrin/registry/HKEY_CURRENT_USER.reg
+export KAVRIN_HKLM_FILE=$root/etc/xdg/kavrin/registry/HKEY_LOCAL_MACHINE.reg
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+
+echo "== the installed workbench"
+state=$out/workbench.state
+if ! QT_QPA_PLATFORM=offscreen "$root/usr/bin/kavrin-workbench" --print-state --screenshot "$out/shot.png" \
+     "$source/examples/Demo/Demo.dproj" >"$state" 2>"$out/workbench.err"; then
+  cat "$out/workbench.err" >&2; fail "the installed workbench failed"
+fi
+cat "$state"
+grep -qxF "package: $root/usr/lib/kavrin/libKavrinD2010.so" "$state" || fail "the workbench did not load the installed package"
+grep -q '^dock: frmExplorer Kavrin' "$state" || fail "the Kavrin window is not docked"
+grep -q '^file: .*/Demo.dpr$' "$state" || fail "the project's main source is not open"
+[ -s "$out/shot.png" ] || fail "no screenshot"
+if [ -n "$checker" ]; then
+  "$checker" "$out/shot.png" || fail "the screenshot looks wrong"
+fi
+
+echo "== the installed programs"
+sim=$("$root/usr/bin/kavrin-sim" "$source/tests/scenarios/startup.scn" 2>&1) || { echo "$sim" >&2; fail "kavrin-sim failed"; }
+grep -qx '1 passed, 0 failed' <<<"$sim" || fail "kavrin-sim did not run the scenario against the installed package"
+"$root/usr/bin/kavrin-filters" --help >/dev/null || fail "kavrin-filters does not start"
+"$root/usr/lib/kavrin/kavrin-svn" --help >/dev/null || fail "kavrin-svn does not start"
+
+echo "== the desktop's files"
+desktop-file-validate "$root/usr/share/applications/kavrin-workbench.desktop" || fail "desktop-file-validate"
+appstream=$(appstreamcli validate --no-net "$root/usr/share/metainfo/kavrin-workbench.metainfo.xml" 2>&1 || true)
+echo "$appstream"
+if grep -q '^E:' <<<"$appstream"; then fail "appstreamcli reports errors"; fi
+# The file types merged into a copy of the system's database: each the desktop entry declares is
+# known, and the extensions lead to them.
+mime=$out/mime
+mkdir -p "$mime/packages"
+cp /usr/share/mime/packages/freedesktop.org.xml "$root/usr/share/mime/packages/kavrin.xml" "$mime/packages/"
+errors=$(XDG_DATA_DIRS=$out update-mime-database "$mime" 2>&1) || fail "update-mime-database failed"
+[ -z "$errors" ] || fail "update-mime-database: $errors"
+types=$(sed -n 's/^MimeType=//p' "$root/usr/share/applications/kavrin-workbench.desktop" | tr ';' '\n')
+for type in $types; do
+  grep -qxF "$type" "$mime/types" || fail "the desktop entry's $type is no known type"
+done
+for glob in 'text/x-pascal:\*.pas' 'text/x-pascal:\*.dpr' 'text/x-pascal:\*.dpk' \
+            'text/x-delphi-form:\*.dfm' 'application/x-delphi-project:\*.dproj'; do
+  grep -q ":$glob\$" "$mime/globs2" || fail "no glob ${glob#*:} for ${glob%%:*}"
+done
+
+echo "== the maintainer scripts"
+scripts=$out/control
+hive=$root/etc/xdg/kavrin/registry/HKEY_LOCAL_MACHINE.reg
+# As dpkg runs them for an install into another root; the hive is the one under that root.
+run_script() { env -u KAVRIN_HKLM_FILE DPKG_ROOT="$root" sh "$scripts/$1" "$2" || fail "$1 $2 failed"; }
+# An install on a machine without a hive: the hive is made, holds the client, and goes again.
+run_script postinst configure
+grep -qxF '"ProcPath"="/usr/lib/kavrin/kavrin-svn"' "$hive" 2>/dev/null || fail "the install did not name kavrin-svn"
+run_script prerm upgrade
+[ -f "$hive" ] || fail "an upgrade took the hive away"
+run_script prerm remove
+[ ! -e "$hive" ] || fail "removal left the hive: $(cat "$hive")"
+run_script postrm purge
+[ ! -e "$root/etc/xdg/kavrin" ] || fail "purge left $(find "$root/etc/xdg/kavrin")"
+# A hive with values of its own keeps them byte for byte.
+mkdir -p "$(dirname "$hive")"
+printf '%s\n' 'Windows Registry Editor Version 5.00' '' \
+  '[HKEY_LOCAL_MACHINE\SOFTWARE\Other]' '"Name"="kept"' '' \
+  '[HKEY_LOCAL_MACHINE\SOFTWARE\TortoiseSVN]' '"Directory"="/opt/tsvn"' '' >"$hive"
+cp "$hive" "$out/hive.before"
+run_script postinst configure
+grep -qxF '"ProcPath"="/usr/lib/kavrin/kavrin-svn"' "$hive" || fail "the install did not name kavrin-svn beside other values"
+run_script prerm remove
+run_script postrm purge
+cmp -s "$hive" "$out/hive.before" || fail "the hive's other values changed: $(diff "$out/hive.before" "$hive")"
+
+echo "== lintian"
+# Exit status 1 means tags at the failing level, anything else above 0 that lintian could not
+# check the package.
+status=0
+lintian --info --display-info "$deb" >"$out/lintian.log" 2>&1 || status=$?
+tags=$(grep -E '^[EWIXP]: ' "$out/lintian.log" || true)
+echo "${tags:-lintian: no tags}"
+if [ "$status" -gt 1 ]; then cat "$out/lintian.log" >&2; fail "lintian could not check the package"; fi
+if [ "$status" -eq 1 ] || grep -q '^E: ' <<<"$tags"; then fail "lintian reports errors"; fi
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures checks failed"
+  exit 1
+fi
+echo "the package passed every check"
