@@ -3,6 +3,7 @@
 #include "shellctrls/TShellFolder.h"
 
 #include <new>
+#include <stdexcept>
 
 namespace shellctrls {
 
@@ -61,6 +62,9 @@ TTreeNodeBlock& TTreeNodeBlock::Of(const TTreeNode& aNode)
 
 TTreeNode& TTreeNodeBlock::Add(std::string_view aText, bool aIsFolder, bool aMayHaveChildren)
 {
+    // A node past the room the block was made with would be written over whatever follows it.
+    if (FCount >= FCapacity)
+        throw std::length_error("The tree's node block is full");
     TTreeNode* node = new (Nodes() + FCount) TTreeNode(aText, FCount, aIsFolder, aMayHaveChildren);
     ++FCount;
     return *node;
