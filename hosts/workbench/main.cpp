@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QIcon>
 #include <QImage>
 #include <QPixmap>
 #include <QTimer>
@@ -26,8 +27,10 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("kavrin-workbench"));
     QApplication::setApplicationDisplayName(QString::fromLatin1(workbench::WorkbenchIDE::ProductName));
     QApplication::setOrganizationName(QStringLiteral("Kavrin"));
-    // The desktop entry's name: the window is matched to its entry and icon by it.
+    // The desktop entry's name: the window is matched to its entry and icon by it. The icon
+    // itself comes from the icon theme once installed; a build tree has none, and keeps Qt's.
     QGuiApplication::setDesktopFileName(QStringLiteral("kavrin-workbench"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("kavrin-workbench"), QApplication::windowIcon()));
 
     workbench::WorkbenchOptions options;
     QString error;
