@@ -13,7 +13,7 @@ build=$1 source=$2 out=$3 checker=${4:-}
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 need() { command -v "$1" >/dev/null || { echo "FAIL: $1 is missing (scripts/setup installs it)" >&2; exit 1; }; }
-for tool in cpack dpkg-deb lintian desktop-file-validate appstreamcli update-mime-database readelf ldd; do
+for tool in cpack dpkg-deb lintian desktop-file-validate appstreamcli update-mime-database file ldd; do
   need "$tool"
 done
 
