@@ -6,21 +6,21 @@
 # root. The desktop entry, metainfo and file types pass their validators, the maintainer scripts
 # name kavrin-svn in a machine hive of the root and take it out again while the hive's other
 # values stay byte for byte, and lintian reports no error (its warnings are listed).
-# usage: deb-test.sh BUILD_DIR SOURCE_DIR OUT_DIR [SCREENSHOT_CHECKER]
+# usage: deb-test.sh BUILD_DIR SOURCE_DIR OUT_DIR CPACK [SCREENSHOT_CHECKER]
 set -euo pipefail
-build=$1 source=$2 out=$3 checker=${4:-}
+build=$1 source=$2 out=$3 cpack=$4 checker=${5:-}
 
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 need() { command -v "$1" >/dev/null || { echo "FAIL: $1 is missing (scripts/setup installs it)" >&2; exit 1; }; }
-for tool in cpack dpkg-deb lintian desktop-file-validate appstreamcli update-mime-database file ldd; do
+for tool in "$cpack" dpkg-deb lintian desktop-file-validate appstreamcli update-mime-database file ldd; do
   need "$tool"
 done
 
 rm -rf "$out"
 mkdir -p "$out"
 echo "== the package"
-cpack --config "$build/CPackConfig.cmake" -B "$out/cpack" >"$out/cpack.log" 2>&1 || { cat "$out/cpack.log"; exit 1; }
+"$cpack" --config "$build/CPackConfig.cmake" -B "$out/cpack" >"$out/cpack.log" 2>&1 || { cat "$out/cpack.log"; exit 1; }
 debs=("$out"/cpack/*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { echo "FAIL: cpack made no single .deb" >&2; exit 1; }
 deb=${debs[0]}
