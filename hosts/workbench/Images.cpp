@@ -3,8 +3,10 @@
 #include "vcl/TImageList.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPixmap>
+#include <QStandardPaths>
 
 #include <cstring>
 
@@ -68,6 +70,40 @@ QIcon iconFromIconData(const std::vector<std::uint8_t>& data)
         icon.addPixmap(QPixmap::fromImage(image));
     } while (reader.jumpToNextImage());
     return icon;
+}
+
+void useDesktopIconTheme()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    QStringList paths = QIcon::themeSearchPaths();
+    for (const QString& data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+        const QString icons = data + QStringLiteral("/icons");
+        if (!paths.contains(icons) && QFileInfo(icons).isDir())
+            paths.append(icons);
+    }
+    QIcon::setThemeSearchPaths(paths);
+    // "hicolor" is every theme's last fallback, which holds programs' icons rather than types'.
+    const QString current = QIcon::themeName();
+    if (!current.isEmpty() && current != QLatin1String("hicolor"))
+        return;
+    for (const char* theme : {"Adwaita", "breeze", "Papirus", "elementary", "gnome", "Tango", "oxygen"})
+        for (const QString& path : paths)
+            if (QFileInfo::exists(path + QLatin1Char('/') + QLatin1String(theme) + QStringLiteral("/index.theme"))) {
+                QIcon::setThemeName(QLatin1String(theme));
+                return;
+            }
+}
+
+QIcon themedIcon(const QString& name, const QString& generic, const QIcon& fallback)
+{
+    if (!name.isEmpty() && QIcon::hasThemeIcon(name))
+        return QIcon::fromTheme(name);
+    if (!generic.isEmpty() && QIcon::hasThemeIcon(generic))
+        return QIcon::fromTheme(generic);
+    return fallback;
 }
 
 } // namespace workbench

@@ -5,6 +5,7 @@
 
 #include <QIcon>
 #include <QImage>
+#include <QString>
 
 #include <cstdint>
 #include <vector>
@@ -24,5 +25,13 @@ QIcon iconFromImageList(const vcl::TImageList* list, int index);
 // The pictures of a Windows icon file (.ico, every size it holds), read by Qt's ICO image
 // plugin; a null icon for no data or data that is no icon.
 QIcon iconFromIconData(const std::vector<std::uint8_t>& data);
+
+// Icons by name come from the desktop's icon theme: the one the platform names, or where it
+// names none of its own (no desktop session, or the offscreen platform) the first installed of
+// the common themes, looked for in the icons folders of the XDG data folders as well. Done once;
+// later calls change nothing.
+void useDesktopIconTheme();
+// The theme's icon of that name, else of the generic name, else the fallback.
+QIcon themedIcon(const QString& name, const QString& generic, const QIcon& fallback);
 
 } // namespace workbench

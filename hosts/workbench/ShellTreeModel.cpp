@@ -1,5 +1,7 @@
 #include "ShellTreeModel.h"
 
+#include "Images.h"
+#include "host/IShellNamespace.h"
 #include "shellctrls/TShellFolder.h"
 #include "shellctrls/TShellTreeView.h"
 #include "shellctrls/TTreeNode.h"
@@ -15,7 +17,9 @@ using shellctrls::TTreeNode;
 ShellTreeModel::ShellTreeModel(shellctrls::TShellTreeView& tree, QObject* parent)
     : QAbstractItemModel(parent), m_tree(tree)
 {
-    // One icon per kind: asking the system for each item's own would read every item.
+    // Each row shows the theme's icon of its item's type, named by the namespace from the name
+    // alone when the row is painted; these stand in where the theme has none.
+    useDesktopIconTheme();
     const QFileIconProvider provider;
     m_folderIcon = provider.icon(QFileIconProvider::Folder);
     m_fileIcon = provider.icon(QFileIconProvider::File);
@@ -87,12 +91,25 @@ QVariant ShellTreeModel::data(const QModelIndex& index, int role) const
     case Qt::DecorationRole:
         if (!m_tree.UseShellImages())
             return {};
-        return n->Data() && n->Data()->IsFolder() ? m_folderIcon : m_fileIcon;
+        return themedIcon(m_tree.IconName(*n), n->IsFolder());
     case Qt::ToolTipRole:
         return m_tree.ShowHint() && n->Data() ? QString::fromStdString(n->Data()->PathName()) : QVariant();
     default:
         return {};
     }
+}
+
+QIcon ShellTreeModel::themedIcon(const host::TShellIconName& name, bool folder) const
+{
+    const QIcon& kind = folder ? m_folderIcon : m_fileIcon;
+    if (name.Name.empty())
+        return kind;
+    const QString key = QString::fromStdString(name.Name);
+    if (const auto known = m_themedIcons.constFind(key); known != m_themedIcons.cend())
+        return *known;
+    const QIcon icon = workbench::themedIcon(key, QString::fromStdString(name.Generic), kind);
+    m_themedIcons.insert(key, icon);
+    return icon;
 }
 
 Qt::ItemFlags ShellTreeModel::flags(const QModelIndex& index) const

@@ -5,7 +5,12 @@
 // The tree tells of a change of its shape (Items) after the fact, so the model is reset then;
 // the view's expanded branches and selection are put back from the tree.
 #include <QAbstractItemModel>
+#include <QHash>
 #include <QIcon>
+
+namespace host {
+struct TShellIconName;
+}
 
 namespace shellctrls {
 class TShellTreeView;
@@ -34,9 +39,14 @@ public:
     void reset();
 
 private:
+    // The theme's icon for a name the namespace gave, made once per name; the kind's own icon
+    // when it names none the theme has.
+    QIcon themedIcon(const host::TShellIconName& name, bool folder) const;
+
     shellctrls::TShellTreeView& m_tree;
     QIcon m_folderIcon;
     QIcon m_fileIcon;
+    mutable QHash<QString, QIcon> m_themedIcons;
 };
 
 } // namespace workbench

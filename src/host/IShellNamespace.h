@@ -1,8 +1,9 @@
 #pragma once
 // The shell namespace the tree shows, as the host supplies it (OS().Namespace): special places
 // and paths resolved to items, a folder's items, the COM folder a drag asks for its data object,
-// the shell's own context-menu commands and an item's default action. Items are named by item ID
-// lists (TItemIDList): absolute from the namespace's top unless said otherwise.
+// the shell's own context-menu commands, an item's default action and the icon of its type. Items
+// are named by item ID lists (TItemIDList): absolute from the namespace's top unless said
+// otherwise.
 #include "host/ComPtr.h"
 #include "host/IShellFolder.h"
 #include "host/TItemIDList.h"
@@ -58,6 +59,25 @@ struct TShellCommand {
     std::string Caption;
     bool Separator = false;
     bool Default = false; // the default action, shown in bold
+    // The command adds, renames or removes entries of the folder that holds the items: whoever
+    // shows that folder reads it again afterwards.
+    bool ChangesFolder = false;
+};
+
+// The verbs of the commands that rename an item and move items to the trash (the recycle bin),
+// which a tree's F2 and Delete keys carry out: the Windows shell's own verbs, which the Linux
+// namespace takes as well.
+constexpr const char* ShellVerbRename = "rename";
+constexpr const char* ShellVerbDelete = "delete";
+
+// An item's icon as the desktop's icon theme names it: the icon of its own type ("text-x-pascal",
+// "user-home") and the generic icon of its kind, for a theme that lacks the first
+// ("text-x-generic", "folder"). Both empty when the namespace names no icon.
+struct TShellIconName {
+    std::string Name;
+    std::string Generic;
+
+    bool operator==(const TShellIconName&) const = default;
 };
 
 class IShellNamespace {
@@ -92,6 +112,16 @@ public:
     // The item's default action, what a double click in a file manager does; false when it has
     // none (a place outside the file system).
     virtual bool InvokeDefault(const TItemIDList& aItem, int aShowCmd) = 0;
+
+    // The icon of the item with that PathName (TShellItem::PathName) and kind. Asked for each row
+    // a tree paints, so it tells the type from the name alone and never reads the item. None
+    // unless the namespace names icons.
+    virtual TShellIconName IconName(const std::string& aPathName, bool aIsFolder)
+    {
+        static_cast<void>(aPathName);
+        static_cast<void>(aIsFolder);
+        return {};
+    }
 };
 
 } // namespace host

@@ -23,6 +23,9 @@ struct TShellMenuItem {
     std::string Caption;
     std::string Verb; // set for the shell's own commands only
     bool Default = false;
+    // A shell command that changes the items' folder (host::TShellCommand::ChangesFolder): the
+    // tree reads the folder again after carrying it out.
+    bool ChangesFolder = false;
 
     bool IsSeparator() const { return (Flags & MF_SEPARATOR) != 0; }
     bool IsEnabled() const { return !IsSeparator() && (Flags & (MF_GRAYED | MF_DISABLED)) == 0; }

@@ -34,6 +34,10 @@ std::string WithoutFinalDelimiter(std::string aPath)
     return aPath;
 }
 
+// The keys the tree carries out itself (virtual-key codes).
+constexpr std::uint16_t VK_DELETE = 46;
+constexpr std::uint16_t VK_F2 = 113;
+
 template <class F>
 void ForEachInBranch(TTreeNode& aNode, const F& aVisit)
 {
@@ -554,15 +558,14 @@ TShellContextMenu* TShellTreeView::ContextPopup(TTreeNode* aNode)
     }
     auto pending = std::make_unique<TPendingMenu>();
     pending->Folder = aNode->SharedData();
+    const std::vector<TTreeNode*> nodes = aNode->FSelected ? FSelection : std::vector<TTreeNode*>{aNode};
     TShellFoldersArray::TItems folders;
-    if (aNode->FSelected)
-        for (const TTreeNode* node : FSelection)
-            folders.push_back(node->SharedData());
-    else
-        folders.push_back(aNode->SharedData());
+    for (const TTreeNode* node : nodes)
+        folders.push_back(node->SharedData());
     for (const auto& folder : folders)
         pending->Items.push_back(folder->AbsoluteID());
     pending->FoldersArray.Assign(std::move(folders));
+    pending->Folders = FoldersOf(nodes);
     if (host::IShellNamespace* shell = host::OS().Namespace) {
         int id = ShellCommandFirst;
         for (const host::TShellCommand& command : shell->ContextMenu(pending->Items)) {
@@ -574,6 +577,7 @@ TShellContextMenu* TShellTreeView::ContextPopup(TTreeNode* aNode)
                 item.Caption = command.Caption;
                 item.Verb = command.Verb;
                 item.Default = command.Default;
+                item.ChangesFolder = command.ChangesFolder;
             }
             pending->Menu.Insert(-1, std::move(item));
         }
@@ -593,14 +597,95 @@ void TShellTreeView::ChooseContextCommand(int aID)
     const TShellMenuItem* item = pending->Menu.FindCommand(aID);
     if (!item || !item->IsEnabled())
         return;
-    // A copy: the handler may insert into the menu, which moves its items.
+    // Copies: the handler may insert into the menu, which moves its items.
     const std::string verb = item->Verb;
+    const bool changesFolder = item->ChangesFolder;
     bool handled = false;
     vcl::RaiseEvent(OnContextMenuCommand, &pending->Menu, aID - 1, verb, pending->Folder.get(),
                     pending->FoldersArray, handled);
     if (!handled && !verb.empty())
         if (host::IShellNamespace* shell = host::OS().Namespace)
-            shell->InvokeCommand(pending->Items, verb);
+            if (shell->InvokeCommand(pending->Items, verb) && changesFolder)
+                RefreshFolders(pending->Folders);
+}
+
+std::vector<std::string> TShellTreeView::FoldersOf(const std::vector<TTreeNode*>& aNodes)
+{
+    std::vector<std::string> folders;
+    for (const TTreeNode* node : aNodes) {
+        const TTreeNode* parent = node->Parent();
+        std::string path = parent ? PathOf(*parent).Joined() : std::string();
+        if (std::find(folders.begin(), folders.end(), path) == folders.end())
+            folders.push_back(std::move(path));
+    }
+    return folders;
+}
+
+TTreeNode* TShellTreeView::NodeAt(std::string_view aPath, int aNth)
+{
+    TTreeNode* root = FItems.GetFirstNode();
+    if (!root)
+        return nullptr;
+    if (PathOf(*root).Is(aPath) && aNth-- == 0)
+        return root;
+    TTreeNode* found = nullptr;
+    ForEachAt(*root, aPath, [&](TTreeNode& aNode) {
+        if (aNth-- > 0)
+            return true;
+        found = &aNode;
+        return false;
+    });
+    return found;
+}
+
+void TShellTreeView::RefreshFolders(const std::vector<std::string>& aFolders)
+{
+    for (const std::string& folder : aFolders) {
+        if (!folder.empty()) {
+            // Each node showing the folder, by another route too (the desktop's home and the file
+            // system's /home/...), found afresh from the root: a refresh rebuilds nodes.
+            for (int nth = 0; TTreeNode* node = NodeAt(folder, nth); ++nth)
+                Refresh(node);
+            continue;
+        }
+        // The root's own item changed: a root renamed or moved away leaves the tree empty.
+        const TTreeNode* root = FItems.GetFirstNode();
+        const TShellFolder* item = root ? root->Data() : nullptr;
+        host::IShellNamespace* shell = host::OS().Namespace;
+        if (shell && item && !item->AbsoluteID().Empty() && !shell->ParsePath(item->PathName()))
+            Rebuild();
+    }
+}
+
+// Keys
+
+void TShellTreeView::KeyDown(std::uint16_t& aKey, vcl::TShiftState aShift)
+{
+    TWinControl::KeyDown(aKey, aShift);
+    const char* verb = aKey == VK_F2 ? host::ShellVerbRename : aKey == VK_DELETE ? host::ShellVerbDelete : nullptr;
+    const bool plain = !aShift.Contains(vcl::ssShift) && !aShift.Contains(vcl::ssCtrl) && !aShift.Contains(vcl::ssAlt);
+    host::IShellNamespace* shell = host::OS().Namespace;
+    if (!verb || !plain || !shell || FSelection.empty())
+        return;
+    FMenu.reset();
+    std::vector<host::TItemIDList> items;
+    for (const TTreeNode* node : FSelection)
+        items.push_back(node->Data()->AbsoluteID());
+    const std::vector<std::string> folders = FoldersOf(FSelection);
+    if (!shell->InvokeCommand(items, verb))
+        return;
+    aKey = 0;
+    RefreshFolders(folders);
+}
+
+// Images
+
+host::TShellIconName TShellTreeView::IconName(const TTreeNode& aNode) const
+{
+    host::IShellNamespace* shell = host::OS().Namespace;
+    if (!FUseShellImages || !shell)
+        return {};
+    return shell->IconName(PathOf(aNode).Joined(), aNode.FIsFolder);
 }
 
 // Mouse

@@ -69,10 +69,23 @@ public:
     // OnInvokeContextMenu may insert its own. The tree keeps the menu until the host reports the
     // choice (0: none) through ChooseContextCommand; an item with identifier k reaches
     // OnContextMenuCommand as k - 1, and a shell command the handler leaves unhandled is carried
-    // out by the namespace.
+    // out by the namespace. After a command that changes the items' folder (renaming, moving to
+    // the trash) the folders that held the items are read again (Refresh); a root that held
+    // them is rebuilt.
     TShellContextMenu* ContextPopup(TTreeNode* aNode);
     TShellContextMenu* ContextMenu() const { return FMenu ? &FMenu->Menu : nullptr; }
     void ChooseContextCommand(int aID);
+
+    // Host input: a key on the tree. After OnKeyDown (which may take the key by clearing it) F2
+    // renames the selected item and Delete moves the selection to the trash, through the
+    // namespace's commands of those verbs (host::ShellVerbRename, host::ShellVerbDelete) as the
+    // context menu carries them out; the key is taken when the namespace has the command.
+    void KeyDown(std::uint16_t& aKey, vcl::TShiftState aShift) override;
+
+    // The icon of a node's item in the desktop's icon theme, as the namespace names it for the
+    // item's type; none with UseShellImages off or a namespace that names no icons. Cheap
+    // enough for every row painted: it makes no shell item for the node.
+    host::TShellIconName IconName(const TTreeNode& aNode) const;
 
     // Between a left-button press on the tree and its release.
     bool LeftButtonDown() const { return FLeftButtonDown; }
@@ -124,6 +137,7 @@ private:
         std::shared_ptr<TShellFolder> Folder;
         TShellFoldersArray FoldersArray;
         std::vector<host::TItemIDList> Items;
+        std::vector<std::string> Folders; // FoldersOf the items' nodes
     };
 
     struct TNodePath;
@@ -133,6 +147,12 @@ private:
     static bool ForEachAt(TTreeNode& aBranch, std::string_view aPath, const F& aVisit);
 
     void Rebuild();
+    // The paths of the nodes that hold aNodes, each once; an empty path for the root node.
+    static std::vector<std::string> FoldersOf(const std::vector<TTreeNode*>& aNodes);
+    // The aNth node (from 0, depth first) whose item has aPath; none when there are fewer.
+    TTreeNode* NodeAt(std::string_view aPath, int aNth);
+    // Reads again the folders FoldersOf named, as far as the tree still holds them.
+    void RefreshFolders(const std::vector<std::string>& aFolders);
     // The one place that reads a folder into its node and asks OnAddFolder.
     void FillNode(TTreeNode& aNode);
     TTreeNodeBlockPtr BlockOfNames(TTreeNode& aNode, const TShellFolder& aFolder, host::TShellNames& aNames);

@@ -24,6 +24,8 @@ public:
     TTreeNode& operator=(const TTreeNode&) = delete;
 
     const std::string& Text() const { return FText; }
+    // Whether the node's item is a folder, told without making the item.
+    bool IsFolder() const { return FIsFolder; }
     void SetText(const std::string& aText);
     // The node's shell item, made when first asked for; the pointer stays valid while the node
     // lives.

@@ -1,7 +1,9 @@
 #include "shellctrls/TShellTreeView.h"
 
 #include "host/IDataObject.h"
+#include "platform/posix/DesktopTestEnvironment.h"
 #include "platform/posix/ShellItemIDs.h"
+#include "platform/posix/ShellTestDialogs.h"
 #include "platform/posix/ShellTestFolder.h"
 #include "platform/posix/ShellTestServices.h"
 #include "platform/posix/TShellNamespace.h"
@@ -17,6 +19,9 @@ using namespace shellctrls;
 using vcl::TShiftState;
 
 namespace {
+
+// The shell's commands reach GIO: the desktop, its applications and its trash are the test's.
+posix_test::TDesktopTestEnvironment& Desktop = posix_test::DesktopTestEnvironment();
 
 class ShellTree : public ::testing::Test {
 protected:
@@ -517,7 +522,9 @@ TEST_F(ShellTree, ContextMenuRoutesCommands)
     for (int i = 0; i < menu->Count(); ++i)
         layout.push_back(std::to_string(menu->Items(i).ID) + " " + menu->Items(i).Caption);
     EXPECT_EQ(layout, (std::vector<std::string>{"1 Add to project", "2 Open with IDE", "3 ", "100 Open",
-                                                "101 Show in File Manager"}));
+                                                "101 Open With Kavrin Test Editor", "102 Open With Kavrin Test Viewer",
+                                                "0 ", "103 Show in File Manager", "0 ", "104 Copy",
+                                                "105 Move to Trash"}));
 
     struct TChoice {
         int ID;
@@ -529,7 +536,7 @@ TEST_F(ShellTree, ContextMenuRoutesCommands)
         {1, {}, 0},                              // disabled: cannot be chosen
         {3, {}, 0},                              // a separator
         {0, {}, 0},                              // nothing chosen
-        {101, {"100 reveal b.pas 2"}, 0},        // a shell command the handler takes over
+        {103, {"102 reveal b.pas 2"}, 0},        // a shell command the handler takes over
         {100, {"99 open b.pas 2"}, 2},           // left to the shell: opens both selected items
     };
     for (const TChoice& choice : choices) {
@@ -571,6 +578,119 @@ TEST_F(ShellTree, RightClickSelectDecidesTheMenuItems)
     EXPECT_EQ(Changes.back(), "c.txt");
     EXPECT_EQ(arrayLength, 1u);
     EXPECT_EQ(FTree->ContextPopup(nullptr), nullptr);
+}
+
+// A shell command that changes the folder (Rename, Move to Trash) is followed by a new reading
+// of the folders that held the items, as a user expects to see the change; one that changes
+// nothing (Copy) leaves the folder as it was read. A root that is renamed or moved away leaves
+// the tree empty.
+TEST_F(ShellTree, ShellCommandsThatChangeTheFolderReadItAgain)
+{
+    FDir.File("w/a.pas");
+    FDir.File("w/sub/b.pas");
+    FTree->SetRoot(FDir.Path("w"));
+    Node("sub")->Expand(false);
+    FDir.File("w/later.txt"); // shows only when the folder is read again
+    const auto choose = [&](const std::string& aNode, const std::string& aCaption) {
+        TShellContextMenu* menu = FTree->ContextPopup(Node(aNode));
+        ASSERT_NE(menu, nullptr);
+        int id = 0;
+        for (int i = 0; i < menu->Count(); ++i)
+            if (menu->Items(i).Caption == aCaption)
+                id = menu->Items(i).ID;
+        ASSERT_NE(id, 0) << aCaption;
+        FTree->ChooseContextCommand(id);
+    };
+
+    choose("a.pas", "Copy");
+    EXPECT_EQ(Texts(Root()), (std::vector<std::string>{"sub", "a.pas"}));
+
+    {
+        const auto dialogs = TShellTestDialogs::Answering("renamed.pas");
+        choose("a.pas", "Rename...");
+    }
+    EXPECT_EQ(Texts(Root()), (std::vector<std::string>{"sub", "later.txt", "renamed.pas"}));
+    EXPECT_TRUE(Node("sub")->Expanded());
+
+    choose("sub/b.pas", "Move to Trash");
+    EXPECT_EQ(Node("sub")->Count(), 0);
+    EXPECT_TRUE(std::filesystem::exists(Desktop.TrashFiles() + "/b.pas"));
+
+    choose("", "Move to Trash");
+    EXPECT_EQ(Root(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(FDir.Path("w")));
+}
+
+// F2 renames the selected item and Delete moves the selection to the trash, as the menu's
+// commands do; modifiers, a key OnKeyDown took, a second item for F2 and the desktop's places
+// leave the key alone.
+TEST_F(ShellTree, F2RenamesAndDeleteMovesToTrash)
+{
+    FDir.File("k/one.txt");
+    FDir.File("k/two.txt");
+    FDir.File("k/three.txt");
+    FTree->SetRoot(FDir.Path("k"));
+    FTree->SetMultiSelect(true);
+    const auto press = [&](std::uint16_t aKey, TShiftState aShift = {}) {
+        FTree->KeyDown(aKey, aShift);
+        return aKey;
+    };
+
+    FTree->ClickNode(Node("one.txt"), {});
+    {
+        const auto dialogs = TShellTestDialogs::Answering("first.txt");
+        EXPECT_EQ(press(113), 0);
+        EXPECT_EQ(dialogs.Shown(), std::vector<std::string>{"ask: New name for \"one.txt\":"});
+    }
+    EXPECT_EQ(Texts(Root()), (std::vector<std::string>{"first.txt", "three.txt", "two.txt"}));
+
+    FTree->ClickNode(Node("three.txt"), {});
+    FTree->ClickNode(Node("two.txt"), {vcl::ssCtrl});
+    const TShellTestDialogs dialogs;
+    EXPECT_EQ(press(113), 113);               // Rename takes one item
+    EXPECT_EQ(press(46, {vcl::ssShift}), 46); // not the plain key
+    FTree->OnKeyDown = [](vcl::TObject*, std::uint16_t& aKey, TShiftState) { aKey = aKey == 46 ? 0 : aKey; };
+    EXPECT_EQ(press(46), 0);
+    EXPECT_EQ(Texts(Root()), (std::vector<std::string>{"first.txt", "three.txt", "two.txt"}));
+    FTree->OnKeyDown = nullptr;
+    EXPECT_EQ(press(46), 0);
+    EXPECT_EQ(Texts(Root()), (std::vector<std::string>{"first.txt"}));
+    EXPECT_EQ(Selection(), std::vector<std::string>{"k"});
+    for (const char* name : {"two.txt", "three.txt"})
+        EXPECT_TRUE(std::filesystem::exists(Desktop.TrashFiles() + "/" + name)) << name;
+    EXPECT_TRUE(dialogs.Shown().empty());
+
+    FTree->SetRoot("rfDesktop");
+    EXPECT_EQ(press(46), 46);
+    FTree->ClickNode(Root()->Item(0), {});
+    EXPECT_EQ(press(46), 46);
+    EXPECT_EQ(press(113), 113);
+}
+
+// Each node's icon is the one the namespace names for its item: by type for files, as a folder
+// or a place for folders; none without shell images.
+TEST_F(ShellTree, NodesCarryTheIconsOfTheirTypes)
+{
+    FDir.File("i/unit1.pas");
+    FDir.File("i/photo.png");
+    FDir.Folder("i/sub");
+    FTree->SetRoot(FDir.Path("i"));
+    const std::pair<const char*, host::TShellIconName> cases[] = {
+        {"", {"folder", "inode-directory"}},
+        {"sub", {"folder", "inode-directory"}},
+        {"unit1.pas", {"text-x-pascal", "text-x-generic"}},
+        {"photo.png", {"image-png", "image-x-generic"}},
+    };
+    for (const auto& [node, icon] : cases)
+        EXPECT_EQ(FTree->IconName(*Node(node)), icon) << node;
+    FTree->SetUseShellImages(false);
+    EXPECT_EQ(FTree->IconName(*Node("unit1.pas")), host::TShellIconName());
+
+    FTree->SetUseShellImages(true);
+    FTree->SetRoot("rfDesktop");
+    EXPECT_EQ(FTree->IconName(*Root()).Name, "user-desktop");
+    EXPECT_EQ(FTree->IconName(*Root()->Item(0)).Name, "user-home");
+    EXPECT_EQ(FTree->IconName(*Root()->Item(1)).Name, "drive-harddisk");
 }
 
 // SetPath selects a deep item, expanding every folder on the way; an item the tree cannot hold

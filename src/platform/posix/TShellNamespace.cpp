@@ -1,16 +1,26 @@
 #include "platform/posix/TShellNamespace.h"
 
+#include "host/IDataObject.h"
 #include "host/ILauncher.h"
 #include "host/IShellExecute.h"
 #include "host/TOSServices.h"
+#include "platform/posix/ShellDataObject.h"
 #include "platform/posix/ShellDirectory.h"
 #include "platform/posix/ShellFolderObject.h"
+#include "platform/posix/ShellGio.h"
 #include "platform/posix/ShellItemIDs.h"
 #include "rtl/Text.h"
+#include "vcl/Clipboard.h"
+#include "vcl/Dialogs.h"
+
+#include <fcntl.h> // AT_FDCWD
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdint>
+#include <cstdio> // renameat2
 #include <cstring>
 #include <filesystem>
 #include <string_view>
@@ -21,22 +31,27 @@ namespace {
 
 constexpr const char* DesktopName = "rfDesktop";
 
-// The special folders with no file-system place here: empty virtual folders, shown by name.
+// The special folders with no file-system place here: empty virtual folders, shown by name with
+// the icon of what they stand for.
 struct TVirtualPlace {
     std::string_view Name;
     std::string_view DisplayName;
+    std::string_view Icon;
 };
 constexpr std::array<TVirtualPlace, 9> VirtualPlaces = {{
-    {"rfNetwork", "Network"},
-    {"rfCommonDesktopDirectory", "Common Desktop"},
-    {"rfControlPanel", "Control Panel"},
-    {"rfPrinters", "Printers"},
-    {"rfPrintHood", "Printer Shortcuts"},
-    {"rfInternet", "Internet"},
-    {"rfFavorites", "Favorites"},
-    {"rfRecent", "Recent Items"},
-    {"rfSendTo", "Send To"},
+    {"rfNetwork", "Network", "network-workgroup"},
+    {"rfCommonDesktopDirectory", "Common Desktop", "user-desktop"},
+    {"rfControlPanel", "Control Panel", "preferences-system"},
+    {"rfPrinters", "Printers", "printer"},
+    {"rfPrintHood", "Printer Shortcuts", "printer"},
+    {"rfInternet", "Internet", "web-browser"},
+    {"rfFavorites", "Favorites", "starred"},
+    {"rfRecent", "Recent Items", "document-open-recent"},
+    {"rfSendTo", "Send To", "folder"},
 }};
+
+constexpr const char* FolderIcon = "folder";
+constexpr const char* CopiedFilesFormat = "x-special/gnome-copied-files";
 
 const TVirtualPlace* FindVirtualPlace(std::string_view aName)
 {
@@ -198,6 +213,79 @@ std::vector<std::string> PathsOf(const std::vector<host::TItemIDList>& aItems)
     return paths;
 }
 
+// Whether every item is an entry of a folder, which can be renamed or moved to the trash: the
+// desktop's places (the desktop folder, home, the file system) are anchors, not entries.
+bool AllEntries(const std::vector<host::TItemIDList>& aItems)
+{
+    return std::all_of(aItems.begin(), aItems.end(), [](const host::TItemIDList& aItem) { return aItem.Count() > 1; });
+}
+
+std::string NameOf(const std::string& aPath)
+{
+    return aPath.substr(aPath.rfind('/') + 1);
+}
+
+bool IsFolderPath(const std::string& aPath)
+{
+    struct stat info {};
+    return ::stat(aPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The applications that open every one of the items: those of the first item's type, in its
+// order (its default first), that take the other items' types too.
+std::vector<TDesktopApp> AppsForItems(const std::vector<std::string>& aPaths)
+{
+    std::vector<std::string> types;
+    for (const std::string& path : aPaths)
+        if (std::string type = ContentTypeOfItem(path, IsFolderPath(path));
+            std::find(types.begin(), types.end(), type) == types.end())
+            types.push_back(std::move(type));
+    std::vector<TDesktopApp> apps = AppsForContentType(types.front());
+    for (std::size_t i = 1; i < types.size() && !apps.empty(); ++i) {
+        const std::vector<TDesktopApp> others = AppsForContentType(types[i]);
+        std::erase_if(apps, [&](const TDesktopApp& aApp) {
+            return std::none_of(others.begin(), others.end(), [&](const TDesktopApp& aOther) { return aOther.ID == aApp.ID; });
+        });
+    }
+    return apps;
+}
+
+// Why a new name for an entry of aFolder (its path with the final '/') cannot be taken; empty
+// when it can.
+std::string RenameRefusal(const std::string& aFolder, const std::string& aName)
+{
+    if (aName.empty())
+        return "A name cannot be empty.";
+    if (aName.find_first_of(std::string_view("/\0", 2)) != std::string::npos)
+        return "A name cannot contain \"/\".";
+    if (aName == "." || aName == "..")
+        return "\"" + aName + "\" is not a name a file or folder can have.";
+    struct stat info {};
+    if (::lstat((aFolder + aName).c_str(), &info) == 0)
+        return "A file or folder named \"" + aName + "\" already exists here.";
+    return {};
+}
+
+// Renames without ever replacing what holds the new name (the check above comes first, but
+// another program may make one in between); a file system that cannot rename so is checked by
+// name just before.
+int RenameNoReplace(const std::string& aFrom, const std::string& aTo)
+{
+    if (::renameat2(AT_FDCWD, aFrom.c_str(), AT_FDCWD, aTo.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL)
+        return errno;
+    struct stat info {};
+    if (::lstat(aTo.c_str(), &info) == 0)
+        return EEXIST;
+    return ::rename(aFrom.c_str(), aTo.c_str()) == 0 ? 0 : errno;
+}
+
+void ShowError(const std::string& aText)
+{
+    vcl::MessageDlg(aText, vcl::mtError, {vcl::mbOK}, 0);
+}
+
 } // namespace
 
 TShellNamespace::TShellNamespace() : TShellNamespace(ShellPlacesFromEnvironment()) {}
@@ -322,12 +410,23 @@ host::ComPtr<host::IShellFolder> TShellNamespace::BindToFolder(const host::TItem
 std::vector<host::TShellCommand> TShellNamespace::ContextMenu(const std::vector<host::TItemIDList>& aItems)
 {
     // Commands exist for file-system items only: the desktop and the virtual places have none.
-    if (aItems.empty() || PathsOf(aItems).empty())
+    const std::vector<std::string> paths = PathsOf(aItems);
+    if (aItems.empty() || paths.empty())
         return {};
-    return {
-        {VerbOpen, "Open", false, true},
-        {VerbShowInFileManager, "Show in File Manager", false, false},
-    };
+    const host::TShellCommand separator{{}, {}, true};
+    std::vector<host::TShellCommand> commands = {{VerbOpen, "Open", false, true}};
+    for (const TDesktopApp& app : AppsForItems(paths))
+        commands.push_back({VerbOpenWith + app.ID, "Open With " + app.Name});
+    commands.push_back(separator);
+    commands.push_back({VerbShowInFileManager, "Show in File Manager"});
+    commands.push_back(separator);
+    commands.push_back({VerbCopy, "Copy"});
+    if (AllEntries(aItems)) {
+        if (paths.size() == 1)
+            commands.push_back({VerbRename, "Rename...", false, false, true});
+        commands.push_back({VerbMoveToTrash, "Move to Trash", false, false, true});
+    }
+    return commands;
 }
 
 bool TShellNamespace::InvokeCommand(const std::vector<host::TItemIDList>& aItems, const std::string& aVerb)
@@ -343,6 +442,8 @@ bool TShellNamespace::InvokeCommand(const std::vector<host::TItemIDList>& aItems
             shell->ShellExecute("open", path, "", "", host::SW_SHOWNORMAL);
         return true;
     }
+    if (aVerb.starts_with(VerbOpenWith))
+        return OpenWith(paths, aVerb.substr(std::string_view(VerbOpenWith).size()));
     if (aVerb == VerbShowInFileManager) {
         // The items of one menu share a folder: one file-manager window, on the first of them.
         host::ILauncher* launcher = host::OS().Launcher;
@@ -351,7 +452,110 @@ bool TShellNamespace::InvokeCommand(const std::vector<host::TItemIDList>& aItems
         launcher->WinExec("Explorer /select, " + paths.front(), host::SW_SHOWNORMAL);
         return true;
     }
+    if (aVerb == VerbCopy) {
+        CopyToClipboard(paths);
+        return true;
+    }
+    if (aVerb == VerbRename) {
+        if (paths.size() != 1 || !AllEntries(aItems))
+            return false;
+        Rename(paths.front());
+        return true;
+    }
+    if (aVerb == VerbMoveToTrash) {
+        if (!AllEntries(aItems))
+            return false;
+        Trash(paths);
+        return true;
+    }
     return false;
+}
+
+bool TShellNamespace::OpenWith(const std::vector<std::string>& aPaths, const std::string& aAppID)
+{
+    if (aAppID.empty())
+        return false;
+    std::string error;
+    if (!LaunchDesktopApp(aAppID, aPaths, error))
+        ShowError(error);
+    return true;
+}
+
+void TShellNamespace::CopyToClipboard(const std::vector<std::string>& aPaths)
+{
+    // A URI list for programs that paste files (each line CRLF ended, as in a drag), the same
+    // with the file managers' "copy" mark for GNOME's and its relatives', and the paths, one a
+    // line, for programs that paste text.
+    std::string uris;
+    std::string copied = "copy";
+    std::string text;
+    for (const std::string& path : aPaths) {
+        const std::string uri = ShellFileUri(path);
+        uris += uri + "\r\n";
+        copied += "\n" + uri;
+        text += (text.empty() ? "" : "\n") + path;
+    }
+    vcl::Clipboard().SetAsFormats({{host::CF_URILIST, uris}, {CopiedFilesFormat, copied}, {vcl::CF_PLAINTEXT, text}});
+}
+
+void TShellNamespace::Rename(const std::string& aPath)
+{
+    const std::string name = NameOf(aPath);
+    const std::string folder = aPath.substr(0, aPath.size() - name.size());
+    std::string newName = name;
+    if (!vcl::InputQuery("Rename", "New name for \"" + name + "\":", newName) || newName == name)
+        return;
+    if (const std::string refusal = RenameRefusal(folder, newName); !refusal.empty()) {
+        ShowError(refusal);
+        return;
+    }
+    if (const int error = RenameNoReplace(aPath, folder + newName); error == EEXIST)
+        ShowError(RenameRefusal(folder, newName));
+    else if (error != 0)
+        ShowError("Could not rename \"" + name + "\": " + std::strerror(error) + ".");
+}
+
+void TShellNamespace::Trash(const std::vector<std::string>& aPaths)
+{
+    // Every item is tried; the ones that stay are reported together.
+    std::string failures;
+    for (const std::string& path : aPaths) {
+        std::string reason;
+        if (!MoveToTrash(path, reason))
+            failures += (failures.empty() ? "" : "\n") + ("Could not move \"" + NameOf(path) + "\" to the trash: " + reason);
+    }
+    if (!failures.empty())
+        ShowError(failures);
+}
+
+host::TShellIconName TShellNamespace::IconName(const std::string& aPathName, bool aIsFolder)
+{
+    if (aIsFolder) {
+        if (rtl::AnsiSameText(aPathName, DesktopName))
+            return {"user-desktop", FolderIcon};
+        if (const TVirtualPlace* place = FindVirtualPlace(aPathName))
+            return {std::string(place->Icon), FolderIcon};
+        const std::pair<const std::string&, const char*> places[] = {
+            {FPlaces.Home, "user-home"},           {FPlaces.Desktop, "user-desktop"},
+            {FPlaces.Documents, "folder-documents"}, {FPlaces.Templates, "folder-templates"},
+        };
+        for (const auto& [path, icon] : places)
+            if (!path.empty() && path == aPathName)
+                return {icon, FolderIcon};
+        if (aPathName == "/")
+            return {"drive-harddisk", FolderIcon};
+        if (!FPlaces.DataHome.empty() && aPathName == FPlaces.DataHome + "/Trash/files")
+            return {"user-trash", FolderIcon};
+        return {FolderIcon, "inode-directory"};
+    }
+    // By the type of the name: a folder of many files has a handful of types, each looked up once.
+    std::string type = ContentTypeOfName(NameOf(aPathName));
+    const auto known = FTypeIcons.find(type);
+    if (known != FTypeIcons.end())
+        return known->second;
+    host::TShellIconName icon = IconOfContentType(type);
+    FTypeIcons.emplace(std::move(type), icon);
+    return icon;
 }
 
 bool TShellNamespace::InvokeDefault(const host::TItemIDList& aItem, int aShowCmd)

@@ -4,10 +4,17 @@
 // to XDG places (docs/shell-namespace.md lists them). A folder's items come sorted as a shell
 // shows them: folders first, then by name without regard to case. Hidden items are the entries
 // whose names start with '.', the file-system convention here, listed only when asked for.
-// The shell's own commands of an item are "Open" (its default program, through the host's
-// ShellExecute) and "Show in File Manager" (through the host's launcher).
+// The shell's own commands of file-system items are those of a Linux file manager: Open (the
+// default program, through the host's ShellExecute), Open With each application the desktop's
+// MIME database offers for their type, Show in File Manager (through the host's launcher), Copy
+// (to the clipboard as a URI list and as paths), Rename and Move to Trash; docs/shell-namespace.md
+// lists their verbs. Each item's icon is named by its type in the MIME database.
 #include "host/IShellNamespace.h"
 #include "platform/posix/ShellPlaces.h"
+
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace posix {
 
@@ -31,14 +38,30 @@ public:
     std::vector<host::TShellCommand> ContextMenu(const std::vector<host::TItemIDList>& aItems) override;
     bool InvokeCommand(const std::vector<host::TItemIDList>& aItems, const std::string& aVerb) override;
     bool InvokeDefault(const host::TItemIDList& aItem, int aShowCmd) override;
+    // Special folders by their places ("user-home", "user-desktop", "drive-harddisk" for "/"),
+    // other folders as folders and files by the type their names have in the MIME database. Asked
+    // from one thread.
+    host::TShellIconName IconName(const std::string& aPathName, bool aIsFolder) override;
 
     static constexpr const char* VerbOpen = "open";
+    // Followed by the desktop file's ID: "openwith:org.gnome.gedit.desktop".
+    static constexpr const char* VerbOpenWith = "openwith:";
     static constexpr const char* VerbShowInFileManager = "reveal";
+    static constexpr const char* VerbCopy = "copy";
+    static constexpr const char* VerbRename = host::ShellVerbRename;
+    static constexpr const char* VerbMoveToTrash = host::ShellVerbDelete;
 
 private:
     std::vector<host::TShellItem> DesktopItems() const;
+    // The command's work, once the items are known to be in the file system.
+    bool OpenWith(const std::vector<std::string>& aPaths, const std::string& aAppID);
+    void CopyToClipboard(const std::vector<std::string>& aPaths);
+    void Rename(const std::string& aPath);
+    void Trash(const std::vector<std::string>& aPaths);
 
     TShellPlaces FPlaces;
+    // The icons of the content types met so far: a folder of many files has few types.
+    std::unordered_map<std::string, host::TShellIconName> FTypeIcons;
 };
 
 } // namespace posix

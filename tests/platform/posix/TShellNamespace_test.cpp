@@ -1,11 +1,15 @@
 #include "platform/posix/TShellNamespace.h"
 
 #include "host/IDataObject.h"
+#include "platform/posix/DesktopTestEnvironment.h"
+#include "platform/posix/PosixTestSupport.h"
 #include "platform/posix/ShellDataObject.h"
 #include "platform/posix/ShellItemIDs.h"
+#include "platform/posix/ShellTestDialogs.h"
 #include "platform/posix/ShellTestFolder.h"
 #include "platform/posix/ShellTestServices.h"
 #include "rtl/Text.h"
+#include "vcl/Clipboard.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +20,9 @@ using posix::ReadShellPlaces;
 using posix::TShellNamespace;
 
 namespace {
+
+// The test program's own desktop: its applications, its trash, the system's MIME database.
+posix_test::TDesktopTestEnvironment& Desktop = posix_test::DesktopTestEnvironment(KAVRIN_LAUNCH_RECORDER);
 
 constexpr std::uint32_t AllItems = host::SHCONTF_FOLDERS | host::SHCONTF_NONFOLDERS;
 
@@ -336,35 +343,240 @@ TEST_F(ShellNamespace, DataObjectFailures)
     EXPECT_FALSE(FNamespace.BindToFolder(IDOf("missing")));
 }
 
-// File items have the commands Open (each through the shell's open) and Show in File Manager
-// (the first through the launcher); places outside the file system have none.
-TEST_F(ShellNamespace, CommandsOpenAndShowInFileManager)
+// The menu of file-system items: Open (the default), Open With each application of their type
+// (the default one first; for several items those that take every type), Show in File Manager,
+// Copy, then Rename (one entry alone) and Move to Trash, both marked as changing the folder. The
+// desktop's places are no entries: no Rename or Move to Trash. The desktop and the virtual
+// places have no commands.
+TEST_F(ShellNamespace, ContextMenuByItems)
+{
+    FHome.File("m/u.pas");
+    FHome.File("m/notes.txt");
+    FHome.File("m/pic.png");
+    FHome.Folder("m/src");
+    const std::string tail = "-|Show in File Manager|-|Copy";
+    const std::string editor = "Open With Kavrin Test Editor", viewer = "Open With Kavrin Test Viewer";
+    struct TCase {
+        std::vector<host::TItemIDList> Items;
+        std::string Menu;
+    };
+    const TCase cases[] = {
+        {{IDOf("m/u.pas")}, "Open|" + editor + "|" + viewer + "|" + tail + "|Rename...|Move to Trash"},
+        {{IDOf("m/notes.txt")}, "Open|" + viewer + "|" + editor + "|" + tail + "|Rename...|Move to Trash"},
+        {{IDOf("m/src")}, "Open|" + tail + "|Rename...|Move to Trash"},
+        {{IDOf("m/u.pas"), IDOf("m/notes.txt")}, "Open|" + editor + "|" + viewer + "|" + tail + "|Move to Trash"},
+        {{IDOf("m/u.pas"), IDOf("m/pic.png")}, "Open|" + viewer + "|" + tail + "|Move to Trash"},
+        {{IDOf("m/src"), IDOf("m/u.pas")}, "Open|" + tail + "|Move to Trash"},
+        {{host::TItemIDList({FHome.Path()})}, "Open|" + tail},
+        {{host::TItemIDList()}, ""},
+        {{FNamespace.SpecialFolder("rfNetwork")->ID}, ""},
+        {{IDOf("m/u.pas"), host::TItemIDList()}, ""},
+        {{}, ""},
+    };
+    for (const TCase& c : cases) {
+        std::string menu;
+        for (const host::TShellCommand& command : FNamespace.ContextMenu(c.Items)) {
+            menu += (menu.empty() ? "" : "|") + (command.Separator ? "-" : command.Caption);
+            EXPECT_EQ(command.Default, command.Verb == "open") << command.Caption;
+            EXPECT_EQ(command.ChangesFolder, command.Verb == "rename" || command.Verb == "delete") << command.Caption;
+        }
+        EXPECT_EQ(menu, c.Menu);
+    }
+    const auto commands = FNamespace.ContextMenu({IDOf("m/u.pas")});
+    std::vector<std::string> verbs;
+    for (const host::TShellCommand& command : commands)
+        verbs.push_back(command.Verb);
+    EXPECT_EQ(verbs, (std::vector<std::string>{"open", "openwith:kavrin-test-editor.desktop",
+                                               "openwith:kavrin-test-viewer.desktop", "", "reveal", "", "copy",
+                                               "rename", "delete"}));
+}
+
+// Open opens each item through the shell's open and Show in File Manager the first through the
+// launcher; a verb of no command, or items outside the file system, carry out nothing.
+TEST_F(ShellNamespace, OpenAndShowInFileManager)
 {
     FHome.File("c/a.txt");
     FHome.File("c/b.txt");
     const std::vector<host::TItemIDList> items = {IDOf("c/a.txt"), IDOf("c/b.txt")};
-    const auto commands = FNamespace.ContextMenu(items);
-    ASSERT_EQ(commands.size(), 2u);
-    EXPECT_EQ(commands[0].Caption, "Open");
-    EXPECT_TRUE(commands[0].Default);
-    EXPECT_EQ(commands[1].Caption, "Show in File Manager");
-
-    EXPECT_TRUE(FNamespace.InvokeCommand(items, commands[0].Verb));
+    EXPECT_TRUE(FNamespace.InvokeCommand(items, "open"));
     EXPECT_EQ(FServices.Executed, (std::vector<std::string>{"open " + FHome.Path("c/a.txt") + " 1",
                                                             "open " + FHome.Path("c/b.txt") + " 1"}));
-    EXPECT_TRUE(FNamespace.InvokeCommand(items, commands[1].Verb));
+    EXPECT_TRUE(FNamespace.InvokeCommand(items, "reveal"));
     EXPECT_EQ(FServices.Started, std::vector<std::string>{"Explorer /select, " + FHome.Path("c/a.txt") + " 1"});
-    EXPECT_FALSE(FNamespace.InvokeCommand(items, "delete"));
+    EXPECT_FALSE(FNamespace.InvokeCommand(items, "properties"));
+    EXPECT_FALSE(FNamespace.InvokeCommand(items, "openwith:"));
 
     const std::vector<host::TItemIDList> virtualItems = {host::TItemIDList(),
                                                          FNamespace.SpecialFolder("rfNetwork")->ID};
     for (const auto& item : virtualItems) {
-        EXPECT_TRUE(FNamespace.ContextMenu({item}).empty());
-        EXPECT_FALSE(FNamespace.InvokeCommand({item}, commands[0].Verb));
+        for (const char* verb : {"open", "copy", "rename", "delete"})
+            EXPECT_FALSE(FNamespace.InvokeCommand({item}, verb)) << verb;
         EXPECT_FALSE(FNamespace.InvokeDefault(item, host::SW_SHOW));
     }
-    EXPECT_TRUE(FNamespace.ContextMenu({}).empty());
     EXPECT_EQ(FServices.Executed.size(), 2u);
+}
+
+// Open With starts the application of the desktop file on the items, all of them on one command
+// line as its field code asks (%F; GIO gives local files as paths for %U too). An application
+// that is not installed is reported.
+TEST_F(ShellNamespace, OpenWithStartsTheApplication)
+{
+    posix_test::TTempFolder records;
+    FHome.File("o/one.pas");
+    FHome.File("o/two words.txt");
+    const std::vector<host::TItemIDList> items = {IDOf("o/one.pas"), IDOf("o/two words.txt")};
+    struct TCase {
+        const char* Verb;
+        std::vector<std::string> Arguments;
+    };
+    const TCase cases[] = {
+        {"openwith:kavrin-test-editor.desktop", {FHome.Path("o/one.pas"), FHome.Path("o/two words.txt")}},
+        {"openwith:kavrin-test-viewer.desktop", {FHome.Path("o/one.pas"), FHome.Path("o/two words.txt")}},
+    };
+    for (const TCase& c : cases) {
+        const std::string record = posix_test::RecordInto(records);
+        std::filesystem::remove(record);
+        TShellTestDialogs dialogs;
+        EXPECT_TRUE(FNamespace.InvokeCommand(items, c.Verb));
+        const posix_test::TRecord started = posix_test::WaitForRecord(record);
+        ASSERT_FALSE(started.Arguments.empty()) << c.Verb;
+        EXPECT_EQ(std::vector<std::string>(started.Arguments.begin() + 1, started.Arguments.end()), c.Arguments);
+        EXPECT_TRUE(dialogs.Shown().empty());
+    }
+    TShellTestDialogs dialogs;
+    EXPECT_TRUE(FNamespace.InvokeCommand(items, "openwith:kavrin-missing.desktop"));
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_NE(dialogs.Shown()[0].find("kavrin-missing.desktop"), std::string::npos) << dialogs.Shown()[0];
+}
+
+// Copy puts the items on the clipboard as a URI list (CRLF after each), as the file managers'
+// copied files and as their paths, one a line.
+TEST_F(ShellNamespace, CopyPutsTheItemsOnTheClipboard)
+{
+    FHome.File("k/a b.txt");
+    FHome.Folder("k/sub");
+    vcl::Clipboard().SetAsText("before");
+    EXPECT_TRUE(FNamespace.InvokeCommand({IDOf("k/a b.txt"), IDOf("k/sub")}, "copy"));
+    const std::string a = posix::ShellFileUri(FHome.Path("k/a b.txt")), sub = posix::ShellFileUri(FHome.Path("k/sub"));
+    EXPECT_EQ(vcl::Clipboard().AsFormat("text/uri-list"), a + "\r\n" + sub + "\r\n");
+    EXPECT_EQ(vcl::Clipboard().AsFormat("x-special/gnome-copied-files"), "copy\n" + a + "\n" + sub);
+    EXPECT_EQ(vcl::Clipboard().AsText(), FHome.Path("k/a b.txt") + "\n" + FHome.Path("k/sub"));
+    EXPECT_EQ(a, "file://" + FHome.Path("k") + "/a%20b.txt");
+}
+
+// Rename asks for the new name, offering the old one, and renames the real file; a name that
+// exists (a file or a folder), an empty one or one holding '/' is refused with a message and
+// changes nothing, as do Cancel and the same name. One item alone, and an entry of a folder.
+TEST_F(ShellNamespace, RenameAsksAndRefuses)
+{
+    struct TCase {
+        const char* Answer; // nullptr: Cancel
+        std::vector<std::string> Names;
+        std::string Message;
+    };
+    const TCase cases[] = {
+        {"b.pas", {"b.pas", "c.txt", "d"}, ""},
+        {"c.txt", {"a.pas", "c.txt", "d"}, "A file or folder named \"c.txt\" already exists here."},
+        {"d", {"a.pas", "c.txt", "d"}, "A file or folder named \"d\" already exists here."},
+        {"", {"a.pas", "c.txt", "d"}, "A name cannot be empty."},
+        {"d/e.pas", {"a.pas", "c.txt", "d"}, "A name cannot contain \"/\"."},
+        {"..", {"a.pas", "c.txt", "d"}, "\"..\" is not a name a file or folder can have."},
+        {"a.pas", {"a.pas", "c.txt", "d"}, ""},
+        {nullptr, {"a.pas", "c.txt", "d"}, ""},
+    };
+    for (const TCase& c : cases) {
+        TShellTestFolder folder;
+        folder.File("a.pas", "unit a;");
+        folder.File("c.txt");
+        folder.Folder("d");
+        TShellTestDialogs dialogs([&](const vcl::TDialogRequest& aRequest) {
+            if (aRequest.Kind != vcl::dkInputQuery)
+                return vcl::TDialogAnswer{vcl::mrOk, false, {}};
+            EXPECT_EQ(aRequest.Value, "a.pas");
+            return vcl::TDialogAnswer{vcl::mrOk, c.Answer != nullptr, c.Answer ? c.Answer : ""};
+        });
+        EXPECT_TRUE(FNamespace.InvokeCommand({*posix::ShellIDOfPath(folder.Path("a.pas"))}, "rename"));
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, c.Names) << (c.Answer ? c.Answer : "cancel");
+        std::vector<std::string> shown = {"ask: New name for \"a.pas\":"};
+        if (!c.Message.empty())
+            shown.push_back("error: " + c.Message);
+        EXPECT_EQ(dialogs.Shown(), shown);
+    }
+    FHome.File("r/one");
+    FHome.File("r/two");
+    TShellTestDialogs dialogs;
+    EXPECT_FALSE(FNamespace.InvokeCommand({IDOf("r/one"), IDOf("r/two")}, "rename"));
+    EXPECT_FALSE(FNamespace.InvokeCommand({host::TItemIDList({FHome.Path("r")})}, "rename"));
+    EXPECT_TRUE(dialogs.Shown().empty());
+}
+
+// Move to Trash moves real files and folders into the home trash (here the test's own), each
+// with the record of where it came from, so that a file manager puts it back; an item that
+// cannot go is reported by name with the reason, and the others still go.
+TEST_F(ShellNamespace, MoveToTrashKeepsTheItemsRestorable)
+{
+    FHome.File("t/gone.pas", "unit gone;");
+    FHome.File("t/tree/leaf.txt");
+    FHome.File("t/stays.txt");
+    const std::vector<host::TItemIDList> items = {IDOf("t/gone.pas"), IDOf("t/missing.txt"), IDOf("t/tree")};
+    TShellTestDialogs dialogs;
+    EXPECT_TRUE(FNamespace.InvokeCommand(items, "delete"));
+
+    EXPECT_FALSE(std::filesystem::exists(FHome.Path("t/gone.pas")));
+    EXPECT_FALSE(std::filesystem::exists(FHome.Path("t/tree")));
+    EXPECT_TRUE(std::filesystem::exists(FHome.Path("t/stays.txt")));
+    EXPECT_EQ(posix_test::ReadText(Desktop.TrashFiles() + "/gone.pas"), "unit gone;");
+    EXPECT_TRUE(std::filesystem::exists(Desktop.TrashFiles() + "/tree/leaf.txt"));
+    for (const char* name : {"gone.pas", "tree"}) {
+        const std::string info = posix_test::ReadText(Desktop.TrashInfo() + "/" + name + ".trashinfo");
+        EXPECT_EQ(info.rfind("[Trash Info]\n", 0), 0u) << info;
+        EXPECT_NE(info.find("\nPath=" + FHome.Path("t/") + name + "\n"), std::string::npos) << info;
+        EXPECT_NE(info.find("\nDeletionDate="), std::string::npos) << info;
+    }
+    const std::vector<std::string> shown = dialogs.Shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].rfind("error: Could not move \"missing.txt\" to the trash: ", 0), 0u) << shown[0];
+    EXPECT_NE(shown[0].find("No such file or directory"), std::string::npos) << shown[0];
+
+    // The desktop's places are not entries of a folder: they stay where they are.
+    EXPECT_FALSE(FNamespace.InvokeCommand({host::TItemIDList({FHome.Path("t")})}, "delete"));
+    EXPECT_TRUE(std::filesystem::exists(FHome.Path("t")));
+}
+
+// Icons are named by type from the name alone (a file's content, or its absence, does not
+// matter), folders as folders, the desktop's places and the virtual places by what they are.
+TEST_F(ShellNamespace, IconNamesByType)
+{
+    FHome.File("i/looks.txt", "\x89PNG\r\n\x1a\n");
+    struct TCase {
+        std::string PathName;
+        bool IsFolder;
+        host::TShellIconName Icon;
+    };
+    const TCase cases[] = {
+        {FHome.Path("i/unit1.pas"), false, {"text-x-pascal", "text-x-generic"}},
+        {FHome.Path("i/UNIT2.PAS"), false, {"text-x-pascal", "text-x-generic"}},
+        {FHome.Path("i/looks.txt"), false, {"text-plain", "text-x-generic"}},
+        {FHome.Path("i/photo.png"), false, {"image-png", "image-x-generic"}},
+        {FHome.Path("i/blob.kavrinunknown"), false, {"application-octet-stream", "application-x-generic"}},
+        {FHome.Path("i"), true, {"folder", "inode-directory"}},
+        {FHome.Path("i/no.such.folder"), true, {"folder", "inode-directory"}},
+        {FHome.Path(), true, {"user-home", "folder"}},
+        {FHome.Path("Desktop"), true, {"user-desktop", "folder"}},
+        {FHome.Path("Documents"), true, {"folder-documents", "folder"}},
+        {"/", true, {"drive-harddisk", "folder"}},
+        {"rfDesktop", true, {"user-desktop", "folder"}},
+        {"rfNetwork", true, {"network-workgroup", "folder"}},
+    };
+    for (const TCase& c : cases) {
+        const host::TShellIconName icon = FNamespace.IconName(c.PathName, c.IsFolder);
+        EXPECT_EQ(icon.Name, c.Icon.Name) << c.PathName;
+        EXPECT_EQ(icon.Generic, c.Icon.Generic) << c.PathName;
+    }
 }
 
 // The default action opens the item with the show command given.
