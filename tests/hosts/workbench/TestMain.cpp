@@ -1,5 +1,8 @@
 // The workbench tests' main: one QApplication (offscreen unless the environment says otherwise)
-// for all the tests of the run.
+// for all the tests of the run, on a desktop of the tests' own (their home, applications and
+// trash), set up before Qt or GLib reads the user's folders.
+#include "platform/posix/DesktopTestEnvironment.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -7,6 +10,7 @@
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
+    posix_test::DesktopTestEnvironment().Install();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
