@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -566,6 +567,7 @@ TShellContextMenu* TShellTreeView::ContextPopup(TTreeNode* aNode)
         pending->Items.push_back(folder->AbsoluteID());
     pending->FoldersArray.Assign(std::move(folders));
     pending->Folders = FoldersOf(nodes);
+    pending->Place = PlaceOf(*aNode);
     if (host::IShellNamespace* shell = host::OS().Namespace) {
         int id = ShellCommandFirst;
         for (const host::TShellCommand& command : shell->ContextMenu(pending->Items)) {
@@ -603,10 +605,70 @@ void TShellTreeView::ChooseContextCommand(int aID)
     bool handled = false;
     vcl::RaiseEvent(OnContextMenuCommand, &pending->Menu, aID - 1, verb, pending->Folder.get(),
                     pending->FoldersArray, handled);
-    if (!handled && !verb.empty())
-        if (host::IShellNamespace* shell = host::OS().Namespace)
-            if (shell->InvokeCommand(pending->Items, verb) && changesFolder)
-                RefreshFolders(pending->Folders);
+    if (handled || verb.empty())
+        return;
+    if (changesFolder)
+        RunFolderCommand(pending->Items, verb, pending->Folders, pending->Place);
+    else if (host::IShellNamespace* shell = host::OS().Namespace)
+        shell->InvokeCommand(pending->Items, verb);
+}
+
+bool TShellTreeView::RunFolderCommand(const std::vector<host::TItemIDList>& aItems, const std::string& aVerb,
+                                      const std::vector<std::string>& aFolders, const TSelectionPlace& aPlace)
+{
+    host::IShellNamespace* shell = host::OS().Namespace;
+    if (!shell || !shell->InvokeCommand(aItems, aVerb))
+        return false;
+    RefreshFolders(aFolders);
+    PlaceSelection(aPlace, aVerb == host::ShellVerbRename);
+    return true;
+}
+
+TShellTreeView::TSelectionPlace TShellTreeView::PlaceOf(const TTreeNode& aNode) const
+{
+    TSelectionPlace place;
+    place.Focused = &aNode == FFocused;
+    const TTreeNode* parent = aNode.Parent();
+    if (!place.Focused || !parent)
+        return place;
+    place.Folder = PathOf(*parent).Joined();
+    place.Index = aNode.FIndex;
+    place.Siblings.reserve(static_cast<std::size_t>(parent->Count()));
+    for (int i = 0; i < parent->Count(); ++i)
+        place.Siblings.push_back(parent->Item(i)->Text());
+    return place;
+}
+
+void TShellTreeView::PlaceSelection(const TSelectionPlace& aPlace, bool aRenamed)
+{
+    if (!aPlace.Focused || aPlace.Folder.empty() || !FFocused || !PathOf(*FFocused).Is(aPlace.Folder))
+        return;
+    TTreeNode* folder = FFocused;
+    std::unordered_map<std::string_view, TTreeNode*> children;
+    for (int i = 0; i < folder->Count(); ++i)
+        children.emplace(folder->Item(i)->Text(), folder->Item(i));
+    if (children.contains(aPlace.Siblings[aPlace.Index]))
+        return; // still there: the selection went to the folder for another reason
+    TTreeNode* target = nullptr;
+    if (aRenamed) {
+        const std::unordered_set<std::string_view> before(aPlace.Siblings.begin(), aPlace.Siblings.end());
+        int fresh = 0;
+        for (const auto& [text, node] : children)
+            if (!before.contains(text) && ++fresh == 1)
+                target = node;
+        if (fresh != 1)
+            target = nullptr;
+    }
+    for (std::size_t i = aPlace.Index + 1; !target && i < aPlace.Siblings.size(); ++i)
+        if (const auto found = children.find(aPlace.Siblings[i]); found != children.end())
+            target = found->second;
+    for (std::size_t i = aPlace.Index; !target && i-- > 0;)
+        if (const auto found = children.find(aPlace.Siblings[i]); found != children.end())
+            target = found->second;
+    if (!target)
+        return;
+    FAnchor = target;
+    ApplySelection({target}, target);
 }
 
 std::vector<std::string> TShellTreeView::FoldersOf(const std::vector<TTreeNode*>& aNodes)
@@ -664,18 +726,15 @@ void TShellTreeView::KeyDown(std::uint16_t& aKey, vcl::TShiftState aShift)
     TWinControl::KeyDown(aKey, aShift);
     const char* verb = aKey == VK_F2 ? host::ShellVerbRename : aKey == VK_DELETE ? host::ShellVerbDelete : nullptr;
     const bool plain = !aShift.Contains(vcl::ssShift) && !aShift.Contains(vcl::ssCtrl) && !aShift.Contains(vcl::ssAlt);
-    host::IShellNamespace* shell = host::OS().Namespace;
-    if (!verb || !plain || !shell || FSelection.empty())
+    const bool rootSelected = std::any_of(FSelection.begin(), FSelection.end(), [](const TTreeNode* n) { return !n->Parent(); });
+    if (!verb || !plain || FSelection.empty() || rootSelected || !FFocused)
         return;
     FMenu.reset();
     std::vector<host::TItemIDList> items;
     for (const TTreeNode* node : FSelection)
         items.push_back(node->Data()->AbsoluteID());
-    const std::vector<std::string> folders = FoldersOf(FSelection);
-    if (!shell->InvokeCommand(items, verb))
-        return;
-    aKey = 0;
-    RefreshFolders(folders);
+    if (RunFolderCommand(items, verb, FoldersOf(FSelection), PlaceOf(*FFocused)))
+        aKey = 0;
 }
 
 // Images

@@ -70,8 +70,9 @@ public:
     // choice (0: none) through ChooseContextCommand; an item with identifier k reaches
     // OnContextMenuCommand as k - 1, and a shell command the handler leaves unhandled is carried
     // out by the namespace. After a command that changes the items' folder (renaming, moving to
-    // the trash) the folders that held the items are read again (Refresh); a root that held
-    // them is rebuilt.
+    // the trash) the folders that held the items are read again (Refresh), and a selection the
+    // change took away goes to the item under its new name, else to the next (or previous) item
+    // still there, not to the folder above; a root renamed or moved away leaves the tree empty.
     TShellContextMenu* ContextPopup(TTreeNode* aNode);
     TShellContextMenu* ContextMenu() const { return FMenu ? &FMenu->Menu : nullptr; }
     void ChooseContextCommand(int aID);
@@ -79,7 +80,9 @@ public:
     // Host input: a key on the tree. After OnKeyDown (which may take the key by clearing it) F2
     // renames the selected item and Delete moves the selection to the trash, through the
     // namespace's commands of those verbs (host::ShellVerbRename, host::ShellVerbDelete) as the
-    // context menu carries them out; the key is taken when the namespace has the command.
+    // context menu carries them out; the key is taken when the namespace has the command. The
+    // root node is the folder the tree shows, not an item in it: with the root selected the keys
+    // do nothing.
     void KeyDown(std::uint16_t& aKey, vcl::TShiftState aShift) override;
 
     // The icon of a node's item in the desktop's icon theme, as the namespace names it for the
@@ -132,12 +135,21 @@ public:
 
 private:
     friend class TTreeNode;
+    // Where the selection stood on a node that a shell command is about to change, to place it
+    // after the change (PlaceSelection).
+    struct TSelectionPlace {
+        bool Focused = false;              // the node was the selected node
+        std::string Folder;                // the path of its folder; empty for the root
+        std::vector<std::string> Siblings; // the texts of its folder's nodes, in order
+        std::size_t Index = 0;             // its place among them
+    };
     struct TPendingMenu {
         TShellContextMenu Menu;
         std::shared_ptr<TShellFolder> Folder;
         TShellFoldersArray FoldersArray;
         std::vector<host::TItemIDList> Items;
         std::vector<std::string> Folders; // FoldersOf the items' nodes
+        TSelectionPlace Place;            // of the clicked node
     };
 
     struct TNodePath;
@@ -153,6 +165,15 @@ private:
     TTreeNode* NodeAt(std::string_view aPath, int aNth);
     // Reads again the folders FoldersOf named, as far as the tree still holds them.
     void RefreshFolders(const std::vector<std::string>& aFolders);
+    // Carries out a shell command that changes the items' folders, reads them again and places
+    // the selection; answers whether the namespace had the command.
+    bool RunFolderCommand(const std::vector<host::TItemIDList>& aItems, const std::string& aVerb,
+                          const std::vector<std::string>& aFolders, const TSelectionPlace& aPlace);
+    TSelectionPlace PlaceOf(const TTreeNode& aNode) const;
+    // Where the change took the selected node away and the tree fell back on its folder: selects
+    // the node under its new name after a rename (the one name the folder did not hold before),
+    // else the next node after it that is still there, else the one before.
+    void PlaceSelection(const TSelectionPlace& aPlace, bool aRenamed);
     // The one place that reads a folder into its node and asks OnAddFolder.
     void FillNode(TTreeNode& aNode);
     TTreeNodeBlockPtr BlockOfNames(TTreeNode& aNode, const TShellFolder& aFolder, host::TShellNames& aNames);

@@ -622,13 +622,15 @@ TEST_F(ShellTree, ShellCommandsThatChangeTheFolderReadItAgain)
 }
 
 // F2 renames the selected item and Delete moves the selection to the trash, as the menu's
-// commands do; modifiers, a key OnKeyDown took, a second item for F2 and the desktop's places
-// leave the key alone.
+// commands do, and the selection goes to the renamed item, else to the next item, else to the
+// one before, never to the folder; modifiers, a key OnKeyDown took, a second item for F2, the
+// root and the desktop's places leave the key alone.
 TEST_F(ShellTree, F2RenamesAndDeleteMovesToTrash)
 {
     FDir.File("k/one.txt");
     FDir.File("k/two.txt");
     FDir.File("k/three.txt");
+    FDir.File("k/four.txt");
     FTree->SetRoot(FDir.Path("k"));
     FTree->SetMultiSelect(true);
     const auto press = [&](std::uint16_t aKey, TShiftState aShift = {}) {
@@ -642,7 +644,12 @@ TEST_F(ShellTree, F2RenamesAndDeleteMovesToTrash)
         EXPECT_EQ(press(113), 0);
         EXPECT_EQ(dialogs.Shown(), std::vector<std::string>{"ask: New name for \"one.txt\":"});
     }
-    EXPECT_EQ(Texts(Root()), (std::vector<std::string>{"first.txt", "three.txt", "two.txt"}));
+    EXPECT_EQ(Texts(Root()), (std::vector<std::string>{"first.txt", "four.txt", "three.txt", "two.txt"}));
+    EXPECT_EQ(Selection(), std::vector<std::string>{"first.txt"});
+
+    FTree->ClickNode(Node("four.txt"), {});
+    EXPECT_EQ(press(46), 0);
+    EXPECT_EQ(Selection(), std::vector<std::string>{"three.txt"});
 
     FTree->ClickNode(Node("three.txt"), {});
     FTree->ClickNode(Node("two.txt"), {vcl::ssCtrl});
@@ -655,13 +662,17 @@ TEST_F(ShellTree, F2RenamesAndDeleteMovesToTrash)
     FTree->OnKeyDown = nullptr;
     EXPECT_EQ(press(46), 0);
     EXPECT_EQ(Texts(Root()), (std::vector<std::string>{"first.txt"}));
-    EXPECT_EQ(Selection(), std::vector<std::string>{"k"});
-    for (const char* name : {"two.txt", "three.txt"})
+    EXPECT_EQ(Selection(), std::vector<std::string>{"first.txt"}); // the item before, not the folder
+    for (const char* name : {"four.txt", "three.txt", "two.txt"})
         EXPECT_TRUE(std::filesystem::exists(Desktop.TrashFiles() + "/" + name)) << name;
     EXPECT_TRUE(dialogs.Shown().empty());
 
-    FTree->SetRoot("rfDesktop");
+    // The root is the folder shown, not an item to rename or throw away with a stray key.
+    FTree->ClickNode(Root(), {});
     EXPECT_EQ(press(46), 46);
+    EXPECT_EQ(press(113), 113);
+    EXPECT_TRUE(std::filesystem::exists(FDir.Path("k")));
+    FTree->SetRoot("rfDesktop");
     FTree->ClickNode(Root()->Item(0), {});
     EXPECT_EQ(press(46), 46);
     EXPECT_EQ(press(113), 113);

@@ -6,6 +6,8 @@
 #include "ShellTreeModel.h"
 #include "ShellTreeWidget.h"
 #include "platform/posix/DesktopTestEnvironment.h"
+#include "shellctrls/TShellTreeView.h"
+#include "shellctrls/TTreeNode.h"
 
 #include <gtest/gtest.h>
 
@@ -83,8 +85,8 @@ TEST_F(ShellCommandsTest, RowsShowTheIconsOfTheirTypes)
 }
 
 // F2 on the rendered tree asks for the new name, offering the old one, and the tree shows the
-// renamed file; a name that exists is refused in a message box. Delete moves the selection to the
-// trash and the row goes.
+// renamed file, selected; a name that exists is refused in a message box. Delete moves the
+// selection to the trash, the row goes and the one before is selected.
 TEST_F(ShellCommandsTest, F2RenamesAndDeleteMovesToTrash)
 {
     select(QStringLiteral("a.pas"));
@@ -94,6 +96,8 @@ TEST_F(ShellCommandsTest, F2RenamesAndDeleteMovesToTrash)
     EXPECT_EQ(offered, QStringLiteral("a.pas"));
     EXPECT_EQ(rootItems(), (QStringList{"sub", "notes.txt", "photo.png", "renamed.pas"}));
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("renamed.pas"))));
+    ASSERT_NE(tree->Selected(), nullptr);
+    EXPECT_EQ(tree->Selected()->Text(), "renamed.pas");
 
     select(QStringLiteral("notes.txt"));
     answerInput(QStringLiteral("sub"));
@@ -112,6 +116,10 @@ TEST_F(ShellCommandsTest, F2RenamesAndDeleteMovesToTrash)
     EXPECT_EQ(rootItems(), (QStringList{"sub", "notes.txt", "photo.png"}));
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("renamed.pas"))));
     EXPECT_TRUE(QFileInfo::exists(trashed("renamed.pas")));
+    // The selection stays among the items rather than on the folder, which a second Delete
+    // would throw away.
+    ASSERT_NE(tree->Selected(), nullptr);
+    EXPECT_EQ(tree->Selected()->Text(), "photo.png");
     expectNoStrayDialogs();
 }
 
