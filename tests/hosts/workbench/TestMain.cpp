@@ -10,7 +10,9 @@
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
-    posix_test::DesktopTestEnvironment().Install();
+    // Listing the tests (as ctest's discovery does) runs none and tears nothing down.
+    if (!GTEST_FLAG_GET(list_tests))
+        posix_test::DesktopTestEnvironment().Install();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
