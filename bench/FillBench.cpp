@@ -14,6 +14,8 @@
 #include "shellctrls/TShellTreeView.h"
 #include "shellctrls/TTreeNode.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
@@ -129,12 +131,8 @@ void BM_Getdents(benchmark::State& state)
 void BM_ListFolder(benchmark::State& state)
 {
     const fs::path folder = Folder(SizeOf(state));
-    for (auto _ : state) {
-        std::vector<std::pair<std::string, bool>> entries;
-        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-            entries.emplace_back(entry.path().filename().string(), entry.is_directory());
-        benchmark::DoNotOptimize(entries.data());
-    }
+    for (auto _ : state)
+        kavrin_bench::ListFolderOnce(folder);
     SetEntries(state, SizeOf(state));
 }
 

@@ -18,6 +18,8 @@
 #include "vcl/TApplication.h"
 #include "vcl/TClassRegistry.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -81,24 +83,12 @@ void BM_BareProbes(benchmark::State& state)
 }
 BENCHMARK(BM_BareProbes)->Unit(benchmark::kMicrosecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                Times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> Times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    kavrin_bench::RatioReporter reporter;
     {
         sim::TSimSession session;
         const fs::path root(session.Folder());

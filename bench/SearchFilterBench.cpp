@@ -15,6 +15,8 @@
 #include "vcl/TClassRegistry.h"
 #include "vcl/TEdit.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -91,12 +93,8 @@ BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond);
 
 void BM_ListFolder(benchmark::State& state)
 {
-    for (auto _ : state) {
-        std::vector<std::pair<std::string, bool>> entries;
-        for (const fs::directory_entry& entry : fs::directory_iterator(g_folder))
-            entries.emplace_back(entry.path().filename().string(), entry.is_directory());
-        benchmark::DoNotOptimize(entries.data());
-    }
+    for (auto _ : state)
+        kavrin_bench::ListFolderOnce(g_folder);
 }
 BENCHMARK(BM_ListFolder)->Unit(benchmark::kMillisecond);
 
@@ -111,19 +109,7 @@ void BM_ApplyFilter(benchmark::State& state)
 }
 BENCHMARK(BM_ApplyFilter)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                Times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> Times;
-};
-
-void PrintRatio(const RatioReporter& aReporter, const char* aOurs, const char* aFloor, const char* aWhat)
+void PrintRatio(const kavrin_bench::RatioReporter& aReporter, const char* aOurs, const char* aFloor, const char* aWhat)
 {
     const auto ours = aReporter.Times.find(aOurs);
     const auto floor = aReporter.Times.find(aFloor);
@@ -147,7 +133,7 @@ int main(int argc, char** argv)
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
     MakeFolder();
-    RatioReporter reporter;
+    kavrin_bench::RatioReporter reporter;
     {
         sim::TSimSession session;
         shellctrls::RegisterShellClasses(vcl::ClassRegistry());

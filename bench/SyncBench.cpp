@@ -11,6 +11,8 @@
 #include "shellctrls/TShellTreeView.h"
 #include "vcl/TClassRegistry.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -53,12 +55,8 @@ void MakeFolders()
 
 void BM_ListFolder(benchmark::State& state)
 {
-    for (auto _ : state) {
-        std::vector<std::pair<std::string, bool>> entries;
-        for (const fs::directory_entry& entry : fs::directory_iterator(g_folders[0]))
-            entries.emplace_back(entry.path().filename().string(), entry.is_directory());
-        benchmark::DoNotOptimize(entries.data());
-    }
+    for (auto _ : state)
+        kavrin_bench::ListFolderOnce(g_folders[0]);
 }
 BENCHMARK(BM_ListFolder)->Unit(benchmark::kMillisecond);
 
@@ -85,18 +83,6 @@ void BM_SyncToFile(benchmark::State& state)
 }
 BENCHMARK(BM_SyncToFile)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                Times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> Times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -111,7 +97,7 @@ int main(int argc, char** argv)
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
     MakeFolders();
-    RatioReporter reporter;
+    kavrin_bench::RatioReporter reporter;
     {
         sim::TSimSession session;
         shellctrls::RegisterShellClasses(vcl::ClassRegistry());

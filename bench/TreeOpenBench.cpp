@@ -11,6 +11,8 @@
 #include "shellctrls/TShellTreeView.h"
 #include "shellctrls/TTreeNode.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -55,12 +57,8 @@ void MakeFolder()
 // The floor: the names and kinds of the folder's entries, as a listing program reads them.
 void BM_ListFolder(benchmark::State& state)
 {
-    for (auto _ : state) {
-        std::vector<std::pair<std::string, bool>> entries;
-        for (const fs::directory_entry& entry : fs::directory_iterator(g_folder))
-            entries.emplace_back(entry.path().filename().string(), entry.is_directory());
-        benchmark::DoNotOptimize(entries.data());
-    }
+    for (auto _ : state)
+        kavrin_bench::ListFolderOnce(g_folder);
     state.counters["entries"] = static_cast<double>(g_entries);
 }
 BENCHMARK(BM_ListFolder)->Unit(benchmark::kMillisecond);
@@ -103,19 +101,6 @@ void BM_ScrollOpenTree(benchmark::State& state)
 }
 BENCHMARK(BM_ScrollOpenTree)->Unit(benchmark::kMillisecond);
 
-// Prints the console report and keeps each benchmark's time per iteration.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                Times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> Times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -138,7 +123,7 @@ int main(int argc, char** argv)
     os.Namespace = &shell;
     const host::TOSServices previous = host::SetOS(os);
 
-    RatioReporter reporter;
+    kavrin_bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     host::SetOS(previous);
