@@ -742,13 +742,7 @@ host::HRESULT TfrmExplorer::GiveFeedback(std::uint32_t)
 
 std::string QuotedPathText(const std::string& aText)
 {
-    std::string quoted = "\"";
-    for (char c : aText) {
-        quoted += c;
-        if (c == '"')
-            quoted += '"';
-    }
-    return quoted + '"';
+    return rtl::AnsiQuotedStr(aText, '"');
 }
 
 std::string ExplorerCommandLine(const std::string& aPath)

@@ -183,17 +183,7 @@ std::string TStringList::DelimitedText() const
         const bool quote = s.empty() || std::any_of(s.begin(), s.end(), [this](char c) {
                                return c == FDelimiter || c == FQuoteChar || (!FStrictDelimiter && IsBlank(c));
                            });
-        if (!quote) {
-            out += s;
-            continue;
-        }
-        out += FQuoteChar;
-        for (char c : s) {
-            out += c;
-            if (c == FQuoteChar)
-                out += c;
-        }
-        out += FQuoteChar;
+        out += quote ? AnsiQuotedStr(s, FQuoteChar) : s;
     }
     return out;
 }

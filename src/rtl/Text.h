@@ -9,6 +9,19 @@
 
 namespace rtl {
 
+// aText enclosed in aQuote, every aQuote inside it doubled: "a\"b" with '"' gives "\"a\"\"b\"".
+// Inline, so that programs that link no runtime library (the Subversion client) quote alike.
+inline std::string AnsiQuotedStr(std::string_view aText, char aQuote)
+{
+    std::string quoted(1, aQuote);
+    for (char c : aText) {
+        quoted += c;
+        if (c == aQuote)
+            quoted += aQuote;
+    }
+    return quoted + aQuote;
+}
+
 std::string AnsiLowerCase(std::string_view aText);
 std::string AnsiUpperCase(std::string_view aText);
 

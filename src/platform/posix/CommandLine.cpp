@@ -1,5 +1,7 @@
 #include "platform/posix/CommandLine.h"
 
+#include "rtl/Text.h"
+
 namespace posix {
 
 namespace {
@@ -164,13 +166,7 @@ std::string UnquoteClientValue(std::string_view aValue)
 
 std::string QuoteClientValue(std::string_view aText)
 {
-    std::string quoted = "\"";
-    for (char c : aText) {
-        quoted += c;
-        if (c == '"')
-            quoted += '"';
-    }
-    return quoted + '"';
+    return rtl::AnsiQuotedStr(aText, '"');
 }
 
 std::vector<std::string> ProgramArguments(std::string_view aCommandLine)
