@@ -44,8 +44,10 @@ TSimSession::TSimSession() : FRoot(MakeTemporaryFolder())
     services.DragDrop = &FDragDrop;
     FPreviousOS = host::SetOS(services);
     FPreviousDialogs = vcl::Application().SetDialogs(&FDialogs);
-    if (vcl::IClipboard* clipboard = FPlatform->Clipboard())
-        FPreviousClipboard = vcl::Application().SetClipboard(clipboard);
+    // A clipboard of the session's own where the system's is not used, so that one scenario
+    // never reads what an earlier one copied.
+    vcl::IClipboard* clipboard = FPlatform->Clipboard();
+    FPreviousClipboard = vcl::Application().SetClipboard(clipboard ? clipboard : &FMemoryClipboard);
     FPreviousModalHook = vcl::HeadlessHost().SetModalHook([this](vcl::TCustomForm& aForm) { FDialogs.RunModal(aForm); });
     host::SetBorlandIDEServices(host::ComPtr<host::IInterface>(static_cast<host::IOTAServices*>(FIde.Get())));
     // The IDE brings its own actions up to date whenever it is idle, as it does its menus'.
@@ -58,8 +60,7 @@ TSimSession::~TSimSession()
     host::SetBorlandIDEServices(nullptr);
     vcl::HeadlessHost().SetModalHook(std::move(FPreviousModalHook));
     vcl::Application().SetDialogs(FPreviousDialogs);
-    if (FPlatform->Clipboard())
-        vcl::Application().SetClipboard(FPreviousClipboard);
+    vcl::Application().SetClipboard(FPreviousClipboard);
     host::SetOS(FPreviousOS);
     FIde.Reset();
     FPlatform.reset();

@@ -10,6 +10,7 @@
 #include "TSimLauncher.h"
 #include "TSimPlatform.h"
 #include "host/TOSServices.h"
+#include "vcl/Clipboard.h"
 #include "vcl/THeadlessHost.h"
 
 #include <cstdint>
@@ -80,6 +81,7 @@ private:
     host::TOSServices FPreviousOS;
     vcl::IDialogService* FPreviousDialogs = nullptr;
     vcl::IClipboard* FPreviousClipboard = nullptr;
+    vcl::TMemoryClipboard FMemoryClipboard;
     vcl::THeadlessHost::TModalHook FPreviousModalHook;
 };
 
