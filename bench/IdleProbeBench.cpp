@@ -4,6 +4,7 @@
 // against the goal of two, and the time of one step against that of the same number of bare
 // probes (stat of the marker names), measured in the same run.
 #include "RunProgram.h"
+#include "TProbeCounter.h"
 #include "TSimSession.h"
 #include "expert/uExplorerExpert.h"
 #include "explorer/uExplorer.h"
@@ -34,28 +35,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The session's file system, counting the probes made through it.
-class TProbeCounter : public host::IFileSystem {
-public:
-    explicit TProbeCounter(host::IFileSystem& aFiles) : FFiles(aFiles) {}
-    bool FileExists(const std::string& aPath) override { return ++Probes, FFiles.FileExists(aPath); }
-    bool DirectoryExists(const std::string& aPath) override { return ++Probes, FFiles.DirectoryExists(aPath); }
-    bool CreateDir(const std::string& aPath) override { return FFiles.CreateDir(aPath); }
-    host::TFileResult CopyFile(const std::string& aSource, const std::string& aTarget, bool aFailIfExists) override
-    {
-        return FFiles.CopyFile(aSource, aTarget, aFailIfExists);
-    }
-    std::optional<host::TEntryAttributes> FindEntry(const std::string& aFolder, const std::string& aName) override
-    {
-        return ++Probes, FFiles.FindEntry(aFolder, aName);
-    }
-    long Probes = 0;
-
-private:
-    host::IFileSystem& FFiles;
-};
-
-TProbeCounter* g_counter = nullptr;
+sim::TProbeCounter* g_counter = nullptr;
 std::string g_file;
 long g_probesPerStep = 0;
 constexpr int SvnActions = 12;
@@ -115,16 +95,14 @@ int main(int argc, char** argv)
         explorer.ShellTreeView1->SetRoot(session.Folder());
         explorer.ShellTreeView1->SetPath(g_file);
 
-        TProbeCounter counter(*host::OS().Files);
-        host::TOSServices services = host::OS();
-        services.Files = &counter;
-        const host::TOSServices previous = host::SetOS(services);
-        g_counter = &counter;
-        vcl::Application().Idle();
-        if (!explorer.acSVNUpdate->Enabled())
-            std::fprintf(stderr, "the selected file is not seen as versioned\n");
-        benchmark::RunSpecifiedBenchmarks(&reporter);
-        host::SetOS(previous);
+        {
+            sim::TProbeCounter counter;
+            g_counter = &counter;
+            vcl::Application().Idle();
+            if (!explorer.acSVNUpdate->Enabled())
+                std::fprintf(stderr, "the selected file is not seen as versioned\n");
+            benchmark::RunSpecifiedBenchmarks(&reporter);
+        }
 
         session.Ide().ReleaseWizards();
         uNotifier::Finalize();

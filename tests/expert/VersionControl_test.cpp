@@ -1,6 +1,7 @@
 // The version-control commands: the Kavrin menu, the client's location, working copies, the
 // dispatcher's command lines and enabled states, on real folders and working copies.
 #include "PackageFixture.h"
+#include "TProbeCounter.h"
 #include "TSimNativeServices.h"
 #include "host/IFileSystem.h"
 #include "host/ILauncher.h"
@@ -28,33 +29,6 @@ using uExplorerExpert::TExplorerMenu;
 namespace {
 
 namespace fs = std::filesystem;
-
-// The session's file system, counting the probes made through it; entries named in System
-// carry the system attribute, which Linux files never have.
-class TProbeCounter : public host::IFileSystem {
-public:
-    explicit TProbeCounter(host::IFileSystem& aFiles) : FFiles(aFiles) {}
-    bool FileExists(const std::string& aPath) override { return ++Probes, FFiles.FileExists(aPath); }
-    bool DirectoryExists(const std::string& aPath) override { return ++Probes, FFiles.DirectoryExists(aPath); }
-    bool CreateDir(const std::string& aPath) override { return FFiles.CreateDir(aPath); }
-    host::TFileResult CopyFile(const std::string& aSource, const std::string& aTarget, bool aFailIfExists) override
-    {
-        return FFiles.CopyFile(aSource, aTarget, aFailIfExists);
-    }
-    std::optional<host::TEntryAttributes> FindEntry(const std::string& aFolder, const std::string& aName) override
-    {
-        ++Probes;
-        auto entry = FFiles.FindEntry(aFolder, aName);
-        if (entry && System.count(sim::JoinPath(aFolder, aName)))
-            entry->System = true;
-        return entry;
-    }
-    int Probes = 0;
-    std::set<std::string> System;
-
-private:
-    host::IFileSystem& FFiles;
-};
 
 class VersionControlTest : public PackageFixture {
 protected:
@@ -180,10 +154,7 @@ TEST_F(VersionControlTest, ShutDownTakesTheMenuFromAHeldWizard)
 // path is never versioned.
 TEST_F(VersionControlTest, WorkingCopiesByTheirMarkers)
 {
-    TProbeCounter counter(*host::OS().Files);
-    host::TOSServices services = host::OS();
-    services.Files = &counter;
-    const host::TOSServices previous = host::SetOS(services);
+    sim::TProbeCounter counter;
     fs::create_directories(Path("w/.svn"));
     MakeFile("w/a.pas");
     MakeFile("w/deep/er/b.pas");
@@ -205,7 +176,6 @@ TEST_F(VersionControlTest, WorkingCopiesByTheirMarkers)
     };
     for (const Row& row : rows)
         EXPECT_EQ(IsItVersionedPath(row.Path), row.Versioned) << row.Path;
-    host::SetOS(previous);
 }
 
 // One idle step with every SVN action shown (six in the menu, six on the tool bar) and a file
@@ -215,10 +185,7 @@ TEST_F(VersionControlTest, AnIdleStepSharesProbesBetweenActions)
 {
     SetProcPath(host::TRegValue::String("/opt/svn/kavrin-svn"));
     StartWizard();
-    TProbeCounter counter(*host::OS().Files);
-    host::TOSServices services = host::OS();
-    services.Files = &counter;
-    const host::TOSServices previous = host::SetOS(services);
+    sim::TProbeCounter counter;
     std::string deep = "wc";
     for (int i = 0; i < 10; ++i)
         deep += "/d" + std::to_string(i);
@@ -241,7 +208,6 @@ TEST_F(VersionControlTest, AnIdleStepSharesProbesBetweenActions)
     fs::create_directories(Path("plain/.svn"));
     vcl::Application().Idle();
     EXPECT_TRUE(frmExplorerInstance->acSVNUpdate->Enabled()) << "a new marker, seen at the next step";
-    host::SetOS(previous);
 }
 
 // An action whose Tag is no verb does nothing when executed and is left as it is when updated;
