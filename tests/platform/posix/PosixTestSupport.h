@@ -186,10 +186,12 @@ struct TProgramResult {
 };
 
 // Runs aProgram with aArguments after its name, this process's environment changed by aChanges
-// (none: unset) and nothing on its standard input; its output goes through files in aFolder.
+// (none: unset) and aInput on its standard input (none: nothing); its input and output go
+// through files in aFolder.
 inline TProgramResult RunAndWait(const TTempFolder& aFolder, const std::string& aProgram,
                                  const std::vector<std::string>& aArguments,
-                                 const std::map<std::string, std::optional<std::string>>& aChanges = {})
+                                 const std::map<std::string, std::optional<std::string>>& aChanges = {},
+                                 const std::optional<std::string>& aInput = std::nullopt)
 {
     std::map<std::string, std::string> variables;
     for (char** entry = environ; *entry; ++entry) {
@@ -215,9 +217,12 @@ inline TProgramResult RunAndWait(const TTempFolder& aFolder, const std::string& 
     envp.push_back(nullptr);
 
     const std::string out = aFolder.Path("program.out"), err = aFolder.Path("program.err");
+    const std::string input = aInput ? aFolder.Path("program.in") : std::string("/dev/null");
+    if (aInput)
+        WriteText(input, *aInput);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t child = 0;

@@ -11,13 +11,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <optional>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
 #include <vector>
 
@@ -33,62 +30,14 @@ using TEnvironment = std::map<std::string, std::optional<std::string>>; // none:
 
 const std::string Program = KAVRIN_SVN_PROGRAM;
 
-struct TResult {
-    int Status = -1;
-    std::string Out;
-    std::string Err;
-};
+using TResult = posix_test::TProgramResult;
 
 // Starts aProgram with aArguments after its name, this process's environment changed by
 // aChanges and aInput on its standard input, and waits for it.
 TResult RunProgram(const posix_test::TTempFolder& aFolder, const std::string& aProgram, const TArgs& aArguments,
                    const TEnvironment& aChanges = {}, const std::string& aInput = {})
 {
-    std::map<std::string, std::string> variables;
-    for (char** entry = environ; *entry; ++entry) {
-        const std::string text = *entry;
-        const std::size_t equals = text.find('=');
-        variables[text.substr(0, equals)] = equals == std::string::npos ? std::string() : text.substr(equals + 1);
-    }
-    for (const auto& [name, value] : aChanges) {
-        if (value)
-            variables[name] = *value;
-        else
-            variables.erase(name);
-    }
-    std::vector<std::string> environment;
-    for (const auto& [name, value] : variables)
-        environment.push_back(name + "=" + value);
-    std::vector<char*> envp;
-    for (std::string& entry : environment)
-        envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    TArgs all{aProgram};
-    all.insert(all.end(), aArguments.begin(), aArguments.end());
-    std::vector<char*> argv;
-    for (std::string& argument : all)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-
-    const std::string input = aFolder.Path("stdin"), out = aFolder.Path("stdout"), err = aFolder.Path("stderr");
-    WriteText(input, aInput);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t child = 0;
-    TResult result;
-    const int error = posix_spawn(&child, aProgram.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (error != 0)
-        return result;
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    result.Out = ReadText(out);
-    result.Err = ReadText(err);
-    return result;
+    return posix_test::RunAndWait(aFolder, aProgram, aArguments, aChanges, aInput);
 }
 
 // Whether a running process has an argument that holds aText.
