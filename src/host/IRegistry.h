@@ -26,6 +26,22 @@ struct TRegValue {
     static TRegValue String(std::string aText) { return {TRegDataType::rdString, std::move(aText), 0, {}}; }
 };
 
+// The names of a key path; a leading '\' (start at the root) and empty parts are dropped.
+// Inline, so that programs that link no runtime library read key paths alike.
+inline std::vector<std::string> SplitRegistryKey(std::string_view aKey)
+{
+    std::vector<std::string> parts;
+    while (!aKey.empty()) {
+        const std::size_t slash = aKey.find('\\');
+        if (slash != 0)
+            parts.emplace_back(aKey.substr(0, slash));
+        if (slash == std::string_view::npos)
+            break;
+        aKey.remove_prefix(slash + 1);
+    }
+    return parts;
+}
+
 // Raised when a root's storage cannot be read or written; the message says where and why
 // (for a storage that cannot be parsed: its file and line).
 class ERegistryException : public rtl::Exception {

@@ -225,4 +225,14 @@ bool SameStr(std::string_view aLeft, std::string_view aRight)
     return aLeft == aRight;
 }
 
+bool TakeWord(std::string_view& aText, std::string_view aWord)
+{
+    if (aText.size() < aWord.size() || !AnsiSameText(aText.substr(0, aWord.size()), aWord))
+        return false;
+    if (aText.size() > aWord.size() && !IsSpaceOrTab(aText[aWord.size()]))
+        return false;
+    aText = TrimBlanks(aText.substr(aWord.size()));
+    return true;
+}
+
 } // namespace rtl

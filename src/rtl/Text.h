@@ -55,4 +55,8 @@ constexpr std::string_view TrimBlanks(std::string_view aText)
     return aText;
 }
 
+// Consumes aWord (without regard to case) and the blanks after it when aText starts with it as
+// a word of its own; false, and aText as it was, otherwise.
+bool TakeWord(std::string_view& aText, std::string_view aWord);
+
 } // namespace rtl

@@ -35,17 +35,6 @@ bool IsWindowsProgram(const std::string& aProgram, std::string_view aName)
     return rtl::AnsiSameText(base, aName) || rtl::AnsiSameText(base, std::string(aName) + ".exe");
 }
 
-// Consumes aWord and the blanks after it when aText starts with it as a word of its own.
-bool TakeWord(std::string_view& aText, std::string_view aWord)
-{
-    if (aText.size() < aWord.size() || !rtl::AnsiSameText(aText.substr(0, aWord.size()), aWord))
-        return false;
-    if (aText.size() > aWord.size() && !rtl::IsSpaceOrTab(aText[aWord.size()]))
-        return false;
-    aText = rtl::TrimBlanks(aText.substr(aWord.size()));
-    return true;
-}
-
 std::string FileUri(const std::string& aPath)
 {
     static constexpr char Digits[] = "0123456789ABCDEF";
@@ -182,8 +171,8 @@ unsigned TLauncher::CommandPrompt(std::string_view aRest) const
 {
     std::string directory;
     std::string_view rest = rtl::TrimBlanks(aRest);
-    if (TakeWord(rest, "/k") && (TakeWord(rest, "cd") || TakeWord(rest, "chdir"))) {
-        TakeWord(rest, "/d");
+    if (rtl::TakeWord(rest, "/k") && (rtl::TakeWord(rest, "cd") || rtl::TakeWord(rest, "chdir"))) {
+        rtl::TakeWord(rest, "/d");
         directory = Unquote(rest);
     }
     for (const std::string& candidate : TerminalCandidates()) {

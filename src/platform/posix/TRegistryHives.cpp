@@ -65,21 +65,6 @@ std::string Choose(std::string aGiven, const char* aVariable, const std::string&
     return fromEnvironment.empty() ? aDefault : fromEnvironment;
 }
 
-// The names of a key path; a leading '\' (start at the root) and empty parts are dropped.
-std::vector<std::string> SplitKey(std::string_view aKey)
-{
-    std::vector<std::string> parts;
-    while (!aKey.empty()) {
-        const std::size_t slash = aKey.find('\\');
-        if (slash != 0)
-            parts.emplace_back(aKey.substr(0, slash));
-        if (slash == std::string_view::npos)
-            break;
-        aKey.remove_prefix(slash + 1);
-    }
-    return parts;
-}
-
 // What a hive file could not hold, or what reading it back would refuse, is refused before
 // anything is written.
 void CheckText(std::string_view aText, const char* aWhat)
@@ -220,12 +205,12 @@ bool TRegistryHives::Modify(TRegRootKey aRoot, const std::function<bool(TRegKeyN
 
 bool TRegistryHives::KeyExists(TRegRootKey aRoot, std::string_view aKey)
 {
-    return Current(aRoot).FindPath(SplitKey(aKey)) != nullptr;
+    return Current(aRoot).FindPath(host::SplitRegistryKey(aKey)) != nullptr;
 }
 
 bool TRegistryHives::CreateKey(TRegRootKey aRoot, std::string_view aKey)
 {
-    const std::vector<std::string> path = SplitKey(aKey);
+    const std::vector<std::string> path = host::SplitRegistryKey(aKey);
     CheckKeyPath(path);
     if (Current(aRoot).FindPath(path))
         return true;
@@ -247,7 +232,7 @@ bool TRegistryHives::CreateKey(TRegRootKey aRoot, std::string_view aKey)
 
 bool TRegistryHives::DeleteKey(TRegRootKey aRoot, std::string_view aKey)
 {
-    std::vector<std::string> path = SplitKey(aKey);
+    std::vector<std::string> path = host::SplitRegistryKey(aKey);
     if (path.empty() || !Current(aRoot).FindPath(path))
         return false; // the root itself cannot be deleted
     const std::string name = path.back();
@@ -261,7 +246,7 @@ bool TRegistryHives::DeleteKey(TRegRootKey aRoot, std::string_view aKey)
 std::vector<std::string> TRegistryHives::GetKeyNames(TRegRootKey aRoot, std::string_view aKey)
 {
     std::vector<std::string> names;
-    if (const TRegKeyNode* key = Current(aRoot).FindPath(SplitKey(aKey)))
+    if (const TRegKeyNode* key = Current(aRoot).FindPath(host::SplitRegistryKey(aKey)))
         for (const auto& sub : key->Keys())
             names.push_back(sub->Name());
     return names;
@@ -270,7 +255,7 @@ std::vector<std::string> TRegistryHives::GetKeyNames(TRegRootKey aRoot, std::str
 std::vector<std::string> TRegistryHives::GetValueNames(TRegRootKey aRoot, std::string_view aKey)
 {
     std::vector<std::string> names;
-    if (const TRegKeyNode* key = Current(aRoot).FindPath(SplitKey(aKey)))
+    if (const TRegKeyNode* key = Current(aRoot).FindPath(host::SplitRegistryKey(aKey)))
         for (const TRegValueEntry& entry : key->Values())
             names.push_back(entry.Name);
     return names;
@@ -279,7 +264,7 @@ std::vector<std::string> TRegistryHives::GetValueNames(TRegRootKey aRoot, std::s
 std::optional<host::TRegValue> TRegistryHives::ReadValue(TRegRootKey aRoot, std::string_view aKey,
                                                          std::string_view aName)
 {
-    if (const TRegKeyNode* key = Current(aRoot).FindPath(SplitKey(aKey)))
+    if (const TRegKeyNode* key = Current(aRoot).FindPath(host::SplitRegistryKey(aKey)))
         if (const TRegValueEntry* entry = key->FindValue(aName))
             return entry->Value;
     return std::nullopt;
@@ -289,7 +274,7 @@ void TRegistryHives::WriteValue(TRegRootKey aRoot, std::string_view aKey, std::s
                                 const host::TRegValue& aValue)
 {
     CheckValue(aName, aValue);
-    const std::vector<std::string> path = SplitKey(aKey);
+    const std::vector<std::string> path = host::SplitRegistryKey(aKey);
     Modify(aRoot, [&](TRegKeyNode& aTree) {
         TRegKeyNode* key = aTree.FindPath(path);
         if (!key)
@@ -305,7 +290,7 @@ void TRegistryHives::WriteValue(TRegRootKey aRoot, std::string_view aKey, std::s
 
 bool TRegistryHives::DeleteValue(TRegRootKey aRoot, std::string_view aKey, std::string_view aName)
 {
-    const std::vector<std::string> path = SplitKey(aKey);
+    const std::vector<std::string> path = host::SplitRegistryKey(aKey);
     const TRegKeyNode* key = Current(aRoot).FindPath(path);
     if (!key || !key->FindValue(aName))
         return false;
@@ -318,7 +303,7 @@ bool TRegistryHives::DeleteValue(TRegRootKey aRoot, std::string_view aKey, std::
 void TRegistryHives::ReplaceValues(TRegRootKey aRoot, std::string_view aKey,
                                    const std::vector<std::pair<std::string, host::TRegValue>>& aValues)
 {
-    const std::vector<std::string> path = SplitKey(aKey);
+    const std::vector<std::string> path = host::SplitRegistryKey(aKey);
     CheckKeyPath(path);
     for (const auto& [name, value] : aValues)
         CheckValue(name, value);

@@ -13,17 +13,6 @@ namespace {
 
 constexpr unsigned Started = 33;
 
-// Consumes aWord and the blanks after it when aText starts with it as a word of its own.
-bool TakeWord(std::string_view& aText, std::string_view aWord)
-{
-    if (aText.size() < aWord.size() || !rtl::AnsiSameText(aText.substr(0, aWord.size()), aWord))
-        return false;
-    if (aText.size() > aWord.size() && !rtl::IsSpaceOrTab(aText[aWord.size()]))
-        return false;
-    aText = rtl::TrimBlanks(aText.substr(aWord.size()));
-    return true;
-}
-
 // The program name at the start of a line: up to the first blank, or what the quotes hold.
 std::string_view TakeProgram(std::string_view& aText)
 {
@@ -55,10 +44,10 @@ bool IsCommandPrompt(std::string_view aProgram)
 std::optional<std::string> CommandPromptFolder(std::string_view aCommandLine)
 {
     std::string_view rest = aCommandLine;
-    if (!IsCommandPrompt(TakeProgram(rest)) || !TakeWord(rest, "/k") ||
-        !(TakeWord(rest, "cd") || TakeWord(rest, "chdir")))
+    if (!IsCommandPrompt(TakeProgram(rest)) || !rtl::TakeWord(rest, "/k") ||
+        !(rtl::TakeWord(rest, "cd") || rtl::TakeWord(rest, "chdir")))
         return std::nullopt;
-    TakeWord(rest, "/d");
+    rtl::TakeWord(rest, "/d");
     if (rest.empty() || rest.front() != '"')
         return std::string(rest);
     std::string folder;

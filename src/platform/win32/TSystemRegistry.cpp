@@ -88,21 +88,6 @@ private:
     HANDLE FMutex;
 };
 
-// The names of a key path; a leading '\' (start at the root) and empty parts are dropped.
-std::vector<std::string> SplitKey(std::string_view aKey)
-{
-    std::vector<std::string> parts;
-    while (!aKey.empty()) {
-        const std::size_t slash = aKey.find('\\');
-        if (slash != 0)
-            parts.emplace_back(aKey.substr(0, slash));
-        if (slash == std::string_view::npos)
-            break;
-        aKey.remove_prefix(slash + 1);
-    }
-    return parts;
-}
-
 std::string Joined(const std::vector<std::string>& aParts, std::size_t aCount)
 {
     std::string path;
@@ -354,13 +339,13 @@ void* TSystemRegistry::Root(TRegRootKey aRoot) const
 
 bool TSystemRegistry::KeyExists(TRegRootKey aRoot, std::string_view aKey)
 {
-    const std::vector<std::string> parts = SplitKey(aKey);
+    const std::vector<std::string> parts = host::SplitRegistryKey(aKey);
     return static_cast<bool>(OpenKey(static_cast<HKEY>(Root(aRoot)), aRoot, Joined(parts, parts.size()), KEY_READ));
 }
 
 bool TSystemRegistry::CreateKey(TRegRootKey aRoot, std::string_view aKey)
 {
-    const std::vector<std::string> parts = SplitKey(aKey);
+    const std::vector<std::string> parts = host::SplitRegistryKey(aKey);
     const std::string path = Joined(parts, parts.size());
     if (OpenKey(static_cast<HKEY>(Root(aRoot)), aRoot, path, KEY_READ))
         return true;
@@ -371,7 +356,7 @@ bool TSystemRegistry::CreateKey(TRegRootKey aRoot, std::string_view aKey)
 
 bool TSystemRegistry::DeleteKey(TRegRootKey aRoot, std::string_view aKey)
 {
-    const std::vector<std::string> parts = SplitKey(aKey);
+    const std::vector<std::string> parts = host::SplitRegistryKey(aKey);
     if (parts.empty())
         return false; // the root itself cannot be deleted
     const std::string path = Joined(parts, parts.size());
@@ -389,7 +374,7 @@ bool TSystemRegistry::DeleteKey(TRegRootKey aRoot, std::string_view aKey)
 
 std::vector<std::string> TSystemRegistry::GetKeyNames(TRegRootKey aRoot, std::string_view aKey)
 {
-    const std::vector<std::string> parts = SplitKey(aKey);
+    const std::vector<std::string> parts = host::SplitRegistryKey(aKey);
     const std::string path = Joined(parts, parts.size());
     std::vector<std::string> names;
     if (const TKey key = OpenKey(static_cast<HKEY>(Root(aRoot)), aRoot, path, KEY_READ))
@@ -400,7 +385,7 @@ std::vector<std::string> TSystemRegistry::GetKeyNames(TRegRootKey aRoot, std::st
 
 std::vector<std::string> TSystemRegistry::GetValueNames(TRegRootKey aRoot, std::string_view aKey)
 {
-    const std::vector<std::string> parts = SplitKey(aKey);
+    const std::vector<std::string> parts = host::SplitRegistryKey(aKey);
     const std::string path = Joined(parts, parts.size());
     std::vector<std::string> names;
     if (const TKey key = OpenKey(static_cast<HKEY>(Root(aRoot)), aRoot, path, KEY_READ))
@@ -412,7 +397,7 @@ std::vector<std::string> TSystemRegistry::GetValueNames(TRegRootKey aRoot, std::
 std::optional<host::TRegValue> TSystemRegistry::ReadValue(TRegRootKey aRoot, std::string_view aKey,
                                                           std::string_view aName)
 {
-    const std::vector<std::string> parts = SplitKey(aKey);
+    const std::vector<std::string> parts = host::SplitRegistryKey(aKey);
     const std::string path = Joined(parts, parts.size());
     const TKey key = OpenKey(static_cast<HKEY>(Root(aRoot)), aRoot, path, KEY_QUERY_VALUE);
     if (!key)
@@ -426,7 +411,7 @@ std::optional<host::TRegValue> TSystemRegistry::ReadValue(TRegRootKey aRoot, std
 void TSystemRegistry::WriteValue(TRegRootKey aRoot, std::string_view aKey, std::string_view aName,
                                  const host::TRegValue& aValue)
 {
-    const std::vector<std::string> parts = SplitKey(aKey);
+    const std::vector<std::string> parts = host::SplitRegistryKey(aKey);
     const std::string path = Joined(parts, parts.size());
     const std::wstring name = WideName(aName, "Value names");
     RawOf(aValue, REG_NONE); // a text that the registry cannot hold is refused before anything changes
@@ -444,7 +429,7 @@ void TSystemRegistry::WriteValue(TRegRootKey aRoot, std::string_view aKey, std::
 
 bool TSystemRegistry::DeleteValue(TRegRootKey aRoot, std::string_view aKey, std::string_view aName)
 {
-    const std::vector<std::string> parts = SplitKey(aKey);
+    const std::vector<std::string> parts = host::SplitRegistryKey(aKey);
     const std::string path = Joined(parts, parts.size());
     const std::wstring name = WideName(aName, "Value names");
     TWriteLock lock;
@@ -462,7 +447,7 @@ bool TSystemRegistry::DeleteValue(TRegRootKey aRoot, std::string_view aKey, std:
 void TSystemRegistry::ReplaceValues(TRegRootKey aRoot, std::string_view aKey,
                                     const std::vector<std::pair<std::string, host::TRegValue>>& aValues)
 {
-    const std::vector<std::string> parts = SplitKey(aKey);
+    const std::vector<std::string> parts = host::SplitRegistryKey(aKey);
     const std::string path = Joined(parts, parts.size());
     // Everything the registry cannot hold is refused before anything changes.
     std::vector<std::pair<std::wstring, TRawValue>> values;
