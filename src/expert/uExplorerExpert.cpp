@@ -219,16 +219,19 @@ void ExceuteFlyAction(vcl::TObject* Sender)
         const std::string text = explorer->ShellTreeView1->SelectionCount() > 1
                                      ? explorer->GetSelectedFilesPathsForTortoise()
                                      : explorer->GetSelectedFilePath();
-        RunTortoise(verb->Arguments + uExplorer::QuotedPathText(text));
+        if (!text.empty())
+            RunTortoise(verb->Arguments + uExplorer::QuotedPathText(text));
         break;
     }
     case VerbDiff:
     case VerbLog:
-        RunTortoise(verb->Arguments + uExplorer::QuotedPathText(explorer->GetSelectedFilePath()));
+        if (const std::string path = explorer->GetSelectedFilePath(); !path.empty())
+            RunTortoise(verb->Arguments + uExplorer::QuotedPathText(path));
         break;
     case VerbCheckout:
     case VerbRepoBrowser:
-        RunTortoise(verb->Arguments + uExplorer::QuotedPathText(FolderForTortoise(explorer->GetSelectedFilePath())));
+        if (const std::string path = explorer->GetSelectedFilePath(); !path.empty())
+            RunTortoise(verb->Arguments + uExplorer::QuotedPathText(FolderForTortoise(path)));
         break;
     default:
         break;
@@ -241,15 +244,21 @@ void UpdateFlyAction(vcl::TObject* Sender)
     auto* action = dynamic_cast<vcl::TAction*>(Sender);
     if (!explorer || !action)
         return;
+    // With no path to act on (a virtual item selected and no file followed yet) the commands that
+    // take a path have nothing to start with.
+    const std::string path = explorer->GetSelectedFilePath();
     switch (TagOf(Sender)) {
     case VerbUpdate:
     case VerbCommit:
     case VerbDiff:
     case VerbLog:
-        action->SetEnabled(IsItVersionedPath(explorer->GetSelectedFilePath()));
+        action->SetEnabled(!path.empty() && IsItVersionedPath(path));
         break;
     case VerbCheckout:
-        action->SetEnabled(!IsItVersionedPath(explorer->GetSelectedFilePath()));
+        action->SetEnabled(!path.empty() && !IsItVersionedPath(path));
+        break;
+    case VerbRepoBrowser:
+        action->SetEnabled(!path.empty());
         break;
     default:
         break;

@@ -167,11 +167,12 @@ void TfrmExplorer::RemoveExplorerDockForm()
     BaseDockForm::FreeDockableForm(frmExplorerInstance);
 }
 
+// A virtual item (the desktop, a special folder) names no path: it counts as no selection, so the
+// commands act on the file last followed from the editor.
 std::string TfrmExplorer::GetSelectedFilePath()
 {
-    if (shellctrls::TShellFolder* folder = ShellTreeView1->SelectedFolder())
-        return folder->PathName();
-    return SelectedFilePath;
+    const std::string item = SelectedItemPath();
+    return item.empty() ? SelectedFilePath : item;
 }
 
 void TfrmExplorer::SetFilter(const rtl::TStringList& aList)
@@ -391,8 +392,12 @@ std::string TfrmExplorer::GetSelectedFilesPathsForTortoise()
     shellctrls::TShellFoldersArray folders;
     ShellTreeView1->GetSelectedFoldersArray(folders);
     std::string joined;
-    for (std::size_t i = 0; i < folders.Length(); ++i)
-        joined += (i ? "*" : "") + folders[i]->PathName();
+    for (std::size_t i = 0; i < folders.Length(); ++i) {
+        const std::string& path = folders[i]->PathName();
+        if (path.empty() || PathIsCSIDL(path))
+            continue;
+        joined += (joined.empty() ? "" : "*") + path;
+    }
     return joined;
 }
 
