@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QSaveFile>
 #include <QSignalBlocker>
 #include <QTextStream>
@@ -157,6 +158,34 @@ bool EditorTabs::modified(int index) const
     return e && e->document()->isModified();
 }
 
+void EditorTabs::offerExternalProgram(const QString& path, qint64 size)
+{
+    const QString native = QDir::toNativeSeparators(path);
+    const QString text = tr("%1 is too large for the editor (%2 MB; the editor opens files up to %3 MB).")
+                             .arg(native)
+                             .arg(double(size) / (1024 * 1024), 0, 'f', 1)
+                             .arg(MaxFileSize / (1024 * 1024));
+    emit statusMessage(text);
+    // Not modal: the file may have come from the command line or another start, with nobody
+    // there yet to answer.
+    auto* box = new QMessageBox(QMessageBox::Information, tr("File Too Large"), text, QMessageBox::NoButton, this);
+    box->setObjectName(QStringLiteral("largeFileBox"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton* external = nullptr;
+    if (openExternally) {
+        box->setInformativeText(tr("Open it with the system's program instead?"));
+        external = box->addButton(tr("Open with System Program"), QMessageBox::AcceptRole);
+    }
+    box->addButton(QMessageBox::Close);
+    connect(box, &QMessageBox::finished, this, [this, box, external, path, native] {
+        if (!external || box->clickedButton() != external || !openExternally)
+            return;
+        if (!openExternally(path))
+            emit statusMessage(tr("No program could open %1").arg(native));
+    });
+    box->open();
+}
+
 bool EditorTabs::openFile(const QString& name)
 {
     const QString path = QDir::cleanPath(QFileInfo(name).absoluteFilePath());
@@ -170,11 +199,22 @@ bool EditorTabs::openFile(const QString& name)
         return true;
     }
     QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+    const QFileInfo info(path);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
         emit statusMessage(tr("Cannot open %1").arg(QDir::toNativeSeparators(path)));
         return false;
     }
-    const QString text = QString::fromUtf8(file.readAll());
+    if (info.size() > MaxFileSize) {
+        offerExternalProgram(path, info.size());
+        return false;
+    }
+    // The file may have grown since it was measured: never read past the limit.
+    const QByteArray bytes = file.read(MaxFileSize + 1);
+    if (bytes.size() > MaxFileSize) {
+        offerExternalProgram(path, bytes.size());
+        return false;
+    }
+    const QString text = QString::fromUtf8(bytes);
 
     QPlainTextEdit* edit = createEditor(path, true);
     edit->setPlainText(text);

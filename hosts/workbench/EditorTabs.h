@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QTabWidget>
 
+#include <functional>
+
 class QMimeData;
 class QPlainTextEdit;
 
@@ -22,9 +24,16 @@ public:
     EditorTabs(WorkbenchIDE& ide, QWidget* parent = nullptr);
     ~EditorTabs() override;
 
+    // The largest file the editor loads. Text layout of a larger file (one line of hundreds of
+    // megabytes above all) costs gigabytes and can bring the program down.
+    static constexpr qint64 MaxFileSize = 4 * 1024 * 1024;
+
     // Opens the file in a tab; a file that is open already is announced as opened again and its
-    // tab made current. False (and a message on the status) when it cannot be read.
+    // tab made current. False (and a message on the status) when it cannot be read; a file over
+    // MaxFileSize is not read and a notice offers the system's program for it.
     bool openFile(const QString& fileName);
+    // Opens a file with the desktop's program for its type; set by the workbench.
+    std::function<bool(const QString& fileName)> openExternally;
     // A new unit, named after the first free "UnitN.pas" of the folder, not yet on disk.
     void newFile(const QString& folder);
     // Saves the current tab (asking for a name when it has none yet); false when it was not saved.
@@ -57,6 +66,7 @@ private:
     QPlainTextEdit* createEditor(const QString& fileName, bool onDisk);
     void activated(int index);
     void updateTitle(int index);
+    void offerExternalProgram(const QString& path, qint64 size);
     bool saveTab(int index, const QString& fileName);
 
     WorkbenchIDE& m_ide;

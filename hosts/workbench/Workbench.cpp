@@ -105,6 +105,10 @@ bool Workbench::start()
     m_window->attach(*m_ide);
     // The workbench is the program of its own file types: the shell opens them here.
     m_shell->openHandler = [this](const QString& path) { return m_window->openPath(path); };
+    // A file too large for the editor goes to the desktop's program for its type.
+    m_window->tabs().openExternally = [this](const QString& path) {
+        return m_desktopShell->ShellExecute("open", path.toStdString(), {}, {}, host::SW_SHOWNORMAL) > 32;
+    };
     // Each dock of the package can be shown again from the View menu once closed.
     m_docks->onDockAdded = [this](const QString& section, const QString& caption, const QIcon& icon) {
         vcl::TAction* toggle = m_native->addCommand(NativeServices::ViewMenu, QStringLiteral("Dock") + section, caption,

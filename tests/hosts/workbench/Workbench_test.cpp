@@ -263,6 +263,42 @@ TEST_F(WorkbenchTest, OpeningAndClosingTabsRaiseTheNotifications)
     bench.ide().RemoveNotifier(index);
 }
 
+// A file over the editor's limit is not loaded (no tab, no module): a notice says so and offers
+// the system's program, which opens it on request; a file at the limit opens as any other.
+TEST_F(WorkbenchTest, FileOverTheEditorsLimitIsOfferedToTheSystemsProgram)
+{
+    const QString large = fixture.writeFile(QStringLiteral("large.pas"), {});
+    const QString edge = fixture.writeFile(QStringLiteral("edge.pas"), {});
+    ASSERT_TRUE(QFile::resize(large, EditorTabs::MaxFileSize + 1));
+    ASSERT_TRUE(QFile::resize(edge, EditorTabs::MaxFileSize));
+    Workbench& bench = fixture.start();
+    QStringList external;
+    bench.tabs().openExternally = [&external](const QString& path) {
+        external << path;
+        return true;
+    };
+    DialogAnswers answers;
+    QString notice;
+    answers.expect(QStringLiteral("largeFileBox"), [&notice](QWidget& widget) {
+        auto& box = static_cast<QMessageBox&>(widget);
+        notice = box.text();
+        for (QAbstractButton* button : box.buttons())
+            if (button->text() == QStringLiteral("Open with System Program"))
+                button->click();
+    });
+    EXPECT_FALSE(bench.tabs().openFile(large));
+    EXPECT_EQ(bench.tabs().count(), 0);
+    EXPECT_TRUE(bench.ide().openFiles().empty());
+    for (int i = 0; i < 100 && answers.pending() > 0; ++i)
+        WorkbenchFixture::wait(20);
+    WorkbenchFixture::wait(20);
+    EXPECT_TRUE(answers.unexpected().isEmpty()) << answers.unexpected().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(notice.contains(large) && notice.contains(QStringLiteral("too large"))) << notice.toStdString();
+    EXPECT_EQ(external, QStringList{large});
+    EXPECT_TRUE(bench.tabs().openFile(edge));
+    EXPECT_EQ(bench.tabs().count(), 1);
+}
+
 // At exit the IDE releases the package's wizard, then the units shut down, then the module is
 // unloaded; nothing of the package stays behind.
 TEST_F(WorkbenchTest, ExitReleasesTheWizardThenShutsThePackageDown)
