@@ -206,13 +206,16 @@ void ExceuteFlyAction(vcl::TObject* Sender)
     const std::string& editorFile = explorer->SelectedFilePath;
     switch (tag) {
     case VerbExplorer:
-        StartProgram(uExplorer::ExplorerCommandLine(editorFile));
+        if (!editorFile.empty())
+            StartProgram(uExplorer::ExplorerCommandLine(editorFile));
         break;
     case VerbCommandPrompt:
-        StartProgram(uExplorer::CommandPromptCommandLine(rtl::ExtractFilePath(editorFile)));
+        if (!editorFile.empty())
+            StartProgram(uExplorer::CommandPromptCommandLine(rtl::ExtractFilePath(editorFile)));
         break;
     case VerbCopyPath:
-        vcl::Clipboard().SetAsText(editorFile);
+        if (!editorFile.empty())
+            vcl::Clipboard().SetAsText(editorFile);
         break;
     case VerbUpdate:
     case VerbCommit: {
@@ -248,6 +251,13 @@ void UpdateFlyAction(vcl::TObject* Sender)
     // take a path have nothing to start with.
     const std::string path = explorer->GetSelectedFilePath();
     switch (TagOf(Sender)) {
+    // The menu's shell commands act on the followed file: before there is one they would start
+    // a program on an empty path.
+    case VerbExplorer:
+    case VerbCommandPrompt:
+    case VerbCopyPath:
+        action->SetEnabled(!explorer->SelectedFilePath.empty());
+        break;
     case VerbUpdate:
     case VerbCommit:
     case VerbDiff:

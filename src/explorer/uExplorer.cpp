@@ -80,9 +80,13 @@ const vcl::TFormBindingBase& TfrmExplorer::Binding()
             {"acRefreshExecute", &T::acRefreshExecute},
             {"ToolButton1Click", &T::ToolButton1Click},
             {"acNewFolderExecute", &T::acNewFolderExecute},
+            {"acNewFolderUpdate", &T::acNewFolderUpdate},
             {"acExplorerExecute", &T::acExplorerExecute},
+            {"acExplorerUpdate", &T::acExplorerUpdate},
             {"acCommandPromptExecute", &T::acCommandPromptExecute},
+            {"acCommandPromptUpdate", &T::acCommandPromptUpdate},
             {"acCopyPathExecute", &T::acCopyPathExecute},
+            {"acCopyPathUpdate", &T::acCopyPathUpdate},
             {"acAboutExecute", &T::acAboutExecute},
             {"acFiltersExecute", &T::acFiltersExecute},
             {"FormCreate", &T::FormCreate},
@@ -286,13 +290,16 @@ void TfrmExplorer::ToolButton1Click(vcl::TObject*)
     acRefresh->Execute();
 }
 
+bool TfrmExplorer::CanCreateFolder() const
+{
+    return ShellTreeView1->Items().GetFirstNode() && !CommandFolder().empty();
+}
+
 void TfrmExplorer::acNewFolderExecute(vcl::TObject*)
 {
-    if (!ShellTreeView1->Items().GetFirstNode())
+    if (!CanCreateFolder())
         return;
     const std::string base = CommandFolder();
-    if (base.empty())
-        return;
     std::string name;
     if (!vcl::InputQuery(_sNewFolderCaption, _sNewFolderMessage, name) || name.empty())
         return;
@@ -301,6 +308,27 @@ void TfrmExplorer::acNewFolderExecute(vcl::TObject*)
     if (!files || !files->CreateDir(path))
         throw rtl::Exception(rtl::Format(_sMsgCannotCreateDir, {path}));
     acRefreshExecute(this);
+}
+
+// Each tool command is enabled exactly when it would act: on the same test its execute makes.
+void TfrmExplorer::acNewFolderUpdate(vcl::TObject*)
+{
+    acNewFolder->SetEnabled(CanCreateFolder());
+}
+
+void TfrmExplorer::acExplorerUpdate(vcl::TObject*)
+{
+    acExplorer->SetEnabled(!SelectedItemPath().empty());
+}
+
+void TfrmExplorer::acCommandPromptUpdate(vcl::TObject*)
+{
+    acCommandPrompt->SetEnabled(!CommandFolder().empty());
+}
+
+void TfrmExplorer::acCopyPathUpdate(vcl::TObject*)
+{
+    acCopyPath->SetEnabled(!SelectedItemPath().empty());
 }
 
 void TfrmExplorer::acExplorerExecute(vcl::TObject*)

@@ -129,6 +129,8 @@ public:
     // command prompt work in the root when it is a folder, and Windows Explorer and copy path do
     // nothing. New folder and command prompt use a selected file's own folder while the root is
     // a special folder. Up one level, refresh and new folder do nothing in a tree without nodes.
+    // New folder, Windows Explorer, command prompt and copy path are disabled while they would
+    // do nothing.
     void acDefaultRootExecute(vcl::TObject* Sender);
     void acDefaultRootUpdate(vcl::TObject* Sender);
     void acUpOneLevelExecute(vcl::TObject* Sender);
@@ -137,9 +139,13 @@ public:
     void ToolButton1Click(vcl::TObject* Sender);
     // Raises "Cannot create %s" when the folder cannot be created; the tree is left as it was.
     void acNewFolderExecute(vcl::TObject* Sender);
+    void acNewFolderUpdate(vcl::TObject* Sender);
     void acExplorerExecute(vcl::TObject* Sender);
+    void acExplorerUpdate(vcl::TObject* Sender);
     void acCommandPromptExecute(vcl::TObject* Sender);
+    void acCommandPromptUpdate(vcl::TObject* Sender);
     void acCopyPathExecute(vcl::TObject* Sender);
+    void acCopyPathUpdate(vcl::TObject* Sender);
     void acAboutExecute(vcl::TObject* Sender);
     // Opens the Filters dialog, filled afresh from the stored filters.
     void acFiltersExecute(vcl::TObject* Sender);
@@ -208,6 +214,7 @@ private:
 
     // The selected item's path when it has one in the file system; else empty.
     std::string SelectedItemPath() const;
+    bool CanCreateFolder() const;
     // The folder new folder and command prompt work in (see above); empty when there is none.
     std::string CommandFolder() const;
 

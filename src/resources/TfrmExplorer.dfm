@@ -352,6 +352,7 @@ inherited frmExplorer: TfrmExplorer
     object acCommandPrompt: TAction
       Caption = 'Command Prompt'
       OnExecute = acCommandPromptExecute
+      OnUpdate = acCommandPromptUpdate
     end
     object acDefaultRoot: TAction
       Caption = 'Default Root'
@@ -361,6 +362,7 @@ inherited frmExplorer: TfrmExplorer
     object acCopyPath: TAction
       Caption = 'Copy Path'
       OnExecute = acCopyPathExecute
+      OnUpdate = acCopyPathUpdate
     end
     object acUpOneLevel: TAction
       Caption = 'Up One Level'
@@ -376,10 +378,12 @@ inherited frmExplorer: TfrmExplorer
     object acNewFolder: TAction
       Caption = 'New Folder'
       OnExecute = acNewFolderExecute
+      OnUpdate = acNewFolderUpdate
     end
     object acExplorer: TAction
       Caption = 'Windows Explorer'
       OnExecute = acExplorerExecute
+      OnUpdate = acExplorerUpdate
     end
     object acRefresh: TAction
       Caption = 'Refresh'

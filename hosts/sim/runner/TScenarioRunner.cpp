@@ -379,13 +379,17 @@ void TScenarioRunner::DefineCommands()
     c["menu"] = [this](const auto& a) {
         NeedArgs(a, 1, 1, "menu A/B");
         vcl::TMenuItem& item = MainMenuItem(FSession->Ide(), a[0]);
+        // Opening a menu runs the idle step first, so its items show their actions' state.
+        FSession->Idle();
         Deliver([&] { item.Click(); });
     };
-    c["click"] = [](const auto& a) {
+    c["click"] = [this](const auto& a) {
         NeedArgs(a, 1, 1, "click NAME");
         vcl::TComponent& component = Component(a[0]);
-        if (auto* item = dynamic_cast<vcl::TMenuItem*>(&component))
+        if (auto* item = dynamic_cast<vcl::TMenuItem*>(&component)) {
+            FSession->Idle();
             Deliver([item] { item->Click(); });
+        }
         else if (auto* control = dynamic_cast<vcl::TControl*>(&component))
             Deliver([control] { control->Click(); });
         else
