@@ -6,6 +6,8 @@
 #include "platform/posix/Utf16.h"
 #include "rtl/Text.h"
 
+#include <unordered_map>
+
 namespace kavrin_filters {
 
 namespace {
@@ -95,6 +97,20 @@ TFilters ReadFilterFile(std::string_view aBytes, const std::string& aFileName)
     if (!named)
         throw ERefusedFile(aFileName + ": " + onlyKey + " can be imported, and the file does not hold it");
     return filters;
+}
+
+TFilters MergedFilters(const TFilters& aFilters)
+{
+    TFilters merged;
+    std::unordered_map<std::string, std::size_t> byName; // folded name -> place in merged
+    for (const auto& [name, value] : aFilters) {
+        const auto [at, added] = byName.try_emplace(rtl::FoldedKey(name), merged.size());
+        if (added)
+            merged.emplace_back(name, value);
+        else
+            merged[at->second].second = value;
+    }
+    return merged;
 }
 
 } // namespace kavrin_filters

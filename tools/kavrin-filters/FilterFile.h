@@ -35,4 +35,8 @@ std::string FilterFileBytes(const TFilters& aFilters);
 // ERefusedFile for a file that holds anything but the filters or cannot be read as a whole.
 TFilters ReadFilterFile(std::string_view aBytes, const std::string& aFileName);
 
+// aFilters as the hive keeps them: names compare without regard to case, so a name given again
+// replaces the masks of the earlier filter, which keeps its place and its spelling.
+TFilters MergedFilters(const TFilters& aFilters);
+
 } // namespace kavrin_filters

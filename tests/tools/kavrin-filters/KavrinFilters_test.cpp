@@ -1,6 +1,8 @@
 // kavrin-filters run as a process on real hive files: export and import keep every filter, the
 // forms the Windows registry editor writes import, and every file that holds anything but the
 // filters, or is damaged, is refused with its line and leaves the hive byte for byte as it was.
+// What a file brought in reaches the terminal with its control characters escaped, and import
+// tells how many filters it stored.
 #include "platform/posix/TRegistryHives.h"
 #include "platform/posix/Utf16.h"
 #include "platform/posix/PosixTestSupport.h"
@@ -112,12 +114,106 @@ TEST_F(TKavrinFiltersTest, ExportThenImportKeepsEveryFilter)
     EXPECT_EQ(Stored(other), filters);
     EXPECT_EQ(posix::TRegistryHives(other).ReadValue(HKCU, "Software", "kept")->Text, "1");
 
-    std::string listing;
-    for (const auto& [name, masks] : filters)
-        listing += name + "\t" + masks + "\n";
     const auto listed = Run({"list"}, other);
     EXPECT_EQ(listed.Status, 0);
-    EXPECT_EQ(listed.Out, listing);
+    EXPECT_EQ(listed.Out, "Pascal & Forms\t*.pas;*.dfm\n"
+                          "   \t*.txt\n"
+                          "say \"hi\"\t\"quoted\";*.q\n"
+                          "C:\\\\dir\\\\\tC:\\\\x\\\\*.y;\\\\\\\\server\\\\*\n"
+                          "Größe 日本 \U0001F600\t*.größe;*.日本\n"
+                          "a=b\tx=y;*.ini\n"
+                          "two lines\t*.a\\r\\n*.b\n");
+}
+
+// A shared file can hide terminal control sequences in a name or in masks (retitling the
+// window, clearing the screen); list shows every control character as an escape and a
+// backslash doubled, so that the tab between name and masks is the only one, and leaves other
+// text alone. The warning about a value that is no string names it escaped too.
+TEST_F(TKavrinFiltersTest, ListShowsControlCharactersEscaped)
+{
+    const struct {
+        const char* Name;
+        const char* Masks;
+        const char* Shown;
+    } Rows[] = {
+        {"\x1B]0;PWNED\a\x1B[2J", "*.pas", "\\e]0;PWNED\\x07\\e[2J\t*.pas"},
+        {"Red", "\x1B[31m*.red\x1B[0m", "Red\t\\e[31m*.red\\e[0m"},
+        {"tab\there", "*.b\x08", "tab\\there\t*.b\\x08"}, // line breaks: in the export test
+        {"del\x7F csi\xC2\x9B" "2J", "\x01\x1F", "del\\x7f csi\\u009b2J\t\\x01\\x1f"},
+        {"C:\\dir\\", "\\\\server\\*", "C:\\\\dir\\\\\t\\\\\\\\server\\\\*"},
+        {"Größe\xC2\xA0日本 \U0001F600", "*.größe", "Größe\xC2\xA0日本 \U0001F600\t*.größe"},
+    };
+    std::string file = "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\KavrinDelphi2010\\Filters]\n";
+    // The file's form of a text: quoted, with '\\' and '"' escaped and every other byte as it is.
+    const auto quoted = [](std::string_view aText) {
+        std::string text = "\"";
+        for (char c : aText) {
+            if (c == '\\' || c == '"')
+                text += '\\';
+            text += c;
+        }
+        return text + "\"";
+    };
+    std::string shown;
+    for (const auto& row : Rows) {
+        file += quoted(row.Name) + "=" + quoted(row.Masks) + "\n";
+        shown += std::string(row.Shown) + "\n";
+    }
+    WriteText(FFolder.Path("shared.reg"), file);
+    const auto imported = Run({"import", FFolder.Path("shared.reg")});
+    ASSERT_EQ(imported.Status, 0) << imported.Err;
+    EXPECT_EQ(Stored(FHive).size(), std::size(Rows));
+
+    host::TRegValue number{host::TRegDataType::rdInteger, {}, 7, {}};
+    posix::TRegistryHives(FHive).WriteValue(HKCU, FiltersKey, "\x1B[2Jcount", number);
+    const auto listed = Run({"list"});
+    EXPECT_EQ(listed.Status, 0);
+    EXPECT_EQ(listed.Out, shown);
+    EXPECT_EQ(listed.Err, "kavrin-filters: skipped the value \"\\e[2Jcount\", which is not a string\n");
+}
+
+// Import tells how many filters it stored, and how many it replaced: names compare without
+// regard to case, so an entry whose name came before only replaces that filter's masks, and
+// the count says so. Singular and plural as the number wants; export counts alike.
+TEST_F(TKavrinFiltersTest, ImportTellsWhatWasStored)
+{
+    const std::string file = FFolder.Path("in.reg");
+    const struct {
+        const char* Name;
+        TFilters Entries;
+        TFilters Before;
+        TFilters After;
+        std::string Out;
+    } Rows[] = {
+        {"one name three times", {{"a", "*.1"}, {"A", "*.2"}, {"a", "*.3"}}, {}, {{"a", "*.3"}},
+         "Imported 1 filter from " + file + "\n" + file +
+             " gives 3 entries for 1 filter: an entry whose name came before (without regard to case) replaced "
+             "that filter's masks\n"},
+        {"a repeat among others", {{"Web", "*.htm"}, {"Pascal", "*.pas"}, {"WEB", "*.html"}}, {{"Old", "*.old"}},
+         {{"Web", "*.html"}, {"Pascal", "*.pas"}},
+         "Imported 2 filters from " + file + ", replacing the 1 filter stored before\n" + file +
+             " gives 3 entries for 2 filters: an entry whose name came before (without regard to case) replaced "
+             "that filter's masks\n"},
+        {"no repeats", {{"Pascal", "*.pas"}}, {{"Old", "*.old"}, {"Web", "*.html"}}, {{"Pascal", "*.pas"}},
+         "Imported 1 filter from " + file + ", replacing the 2 filters stored before\n"},
+        {"the key alone", {}, {{"Old", "*.old"}}, {}, "Imported 0 filters from " + file + ", replacing the 1 filter stored before\n"},
+    };
+    for (const auto& row : Rows) {
+        SCOPED_TRACE(row.Name);
+        Store(FHive, row.Before);
+        std::string text = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\KavrinDelphi2010\\Filters]\n";
+        for (const auto& [name, masks] : row.Entries)
+            text += "\"" + name + "\"=\"" + masks + "\"\n";
+        WriteText(file, text);
+        const auto result = Run({"import", file});
+        EXPECT_EQ(result.Status, 0) << result.Err;
+        EXPECT_EQ(result.Out, row.Out);
+        EXPECT_EQ(Stored(FHive), row.After);
+    }
+    const auto exported = Run({"export", FFolder.Path("out.reg")});
+    EXPECT_EQ(exported.Out, "Exported 0 filters to " + FFolder.Path("out.reg") + "\n");
+    Store(FHive, {{"Pascal", "*.pas"}});
+    EXPECT_EQ(Run({"export", FFolder.Path("out.reg")}).Out, "Exported 1 filter to " + FFolder.Path("out.reg") + "\n");
 }
 
 // Files of each form the registry editor writes import: UTF-16LE, UTF-8 with or without its
