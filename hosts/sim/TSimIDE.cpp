@@ -3,6 +3,7 @@
 #include "rtl/Exception.h"
 
 #include "TSimNativeServices.h"
+#include "rtl/Paths.h"
 #include "rtl/Text.h"
 #include "vcl/TBitmap.h"
 
@@ -30,7 +31,7 @@ void* TSimIDE::QueryOwnInterface(const host::GUID& aIID)
 std::size_t TSimIDE::Find(const std::string& aFileName) const
 {
     for (std::size_t i = 0; i < FModules.size(); ++i)
-        if (rtl::AnsiSameText(FModules[i]->GetFileName(), aFileName))
+        if (rtl::SameFileName(FModules[i]->GetFileName(), aFileName))
             return i;
     return FModules.size();
 }

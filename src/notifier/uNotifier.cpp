@@ -194,6 +194,9 @@ void Initialize()
 {
     EditorNotifiersList = std::make_unique<rtl::TStringList>();
     EditorNotifiersList->SetSorted(true);
+    // Names compare as the platform's file names do: two names differing in case are two files
+    // on Linux.
+    EditorNotifiersList->SetCaseSensitive(rtl::FileNamesCaseSensitive());
     host::ComPtr<host::IOTAServices> services;
     if (host::GetService(services))
         ideNotifierIndex = services->AddNotifier(host::ComPtr<TIdeNotifier>(new TIdeNotifier).Get());

@@ -1,5 +1,7 @@
 #include "rtl/Paths.h"
 
+#include "rtl/Text.h"
+
 namespace rtl {
 
 namespace {
@@ -95,6 +97,11 @@ std::string ExcludeTrailingPathDelimiter(std::string_view aPath, TPathStyle aSty
     if (!aPath.empty() && IsPathDelimiter(aPath, aPath.size() - 1, aStyle))
         aPath.remove_suffix(1);
     return std::string(aPath);
+}
+
+bool SameFileName(std::string_view aLeft, std::string_view aRight, TPathStyle aStyle)
+{
+    return FileNamesCaseSensitive(aStyle) ? aLeft == aRight : AnsiSameText(aLeft, aRight);
 }
 
 } // namespace rtl

@@ -52,4 +52,15 @@ std::string IncludeTrailingPathDelimiter(std::string_view aPath, TPathStyle aSty
 // aPath without one final separator, if it ends in one: "C:\w\" -> "C:\w", "C:\" -> "C:".
 std::string ExcludeTrailingPathDelimiter(std::string_view aPath, TPathStyle aStyle = NativePathStyle);
 
+// Whether file names of the style tell case apart: on Linux "A.pas" and "a.pas" are two files, on
+// Windows one.
+constexpr bool FileNamesCaseSensitive(TPathStyle aStyle = NativePathStyle)
+{
+    return aStyle == TPathStyle::Posix;
+}
+
+// Whether two paths name the same file as the style compares names: exactly on Linux, without
+// regard to case on Windows.
+bool SameFileName(std::string_view aLeft, std::string_view aRight, TPathStyle aStyle = NativePathStyle);
+
 } // namespace rtl

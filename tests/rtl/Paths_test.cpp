@@ -166,3 +166,24 @@ TEST(Paths, TellsSeparators)
     EXPECT_EQ(rtl::NativePathStyle, Posix);
 #endif
 }
+
+// File names compare as each style's file system does: Linux tells case apart (Unicode letters
+// too), Windows does not.
+TEST(Paths, ComparesFileNamesAsTheStyleDoes)
+{
+    struct TCase {
+        const char* Left;
+        const char* Right;
+        bool SameOnWindows;
+        bool SameOnPosix;
+    } cases[] = {
+        {"/w/a.pas", "/w/a.pas", true, true},
+        {"/w/a.pas", "/w/A.pas", true, false},
+        {"/w/Ü.pas", "/w/ü.pas", true, false},
+        {"/w/a.pas", "/w/b.pas", false, false},
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(rtl::SameFileName(c.Left, c.Right, Win), c.SameOnWindows) << c.Left << " " << c.Right;
+        EXPECT_EQ(rtl::SameFileName(c.Left, c.Right, Posix), c.SameOnPosix) << c.Left << " " << c.Right;
+    }
+}

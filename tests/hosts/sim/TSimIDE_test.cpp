@@ -4,6 +4,7 @@
 #include "host/IOTAEditorNotifier.h"
 #include "host/IOTAModuleNotifier.h"
 #include "host/TNotifierObject.h"
+#include "rtl/Paths.h"
 
 #include <gtest/gtest.h>
 
@@ -104,7 +105,9 @@ TEST_F(TSimIDETest, ModuleAndEditorNotifiersFollowTheFile)
     host::ComPtr<host::IOTAModuleServices> modules;
     ASSERT_TRUE(host::GetService(modules));
     Ide->Open("/w/a.pas");
-    host::ComPtr<host::IOTAModule> module = modules->FindModule("/W/A.PAS");
+    // The name in another case names the same file only where file names fold case.
+    EXPECT_EQ(static_cast<bool>(modules->FindModule("/W/A.PAS")), !rtl::FileNamesCaseSensitive());
+    host::ComPtr<host::IOTAModule> module = modules->FindModule("/w/a.pas");
     ASSERT_TRUE(module);
     ASSERT_EQ(module->GetModuleFileCount(), 1);
     host::ComPtr<host::IOTAEditor> editor = module->GetModuleFileEditor(0);
