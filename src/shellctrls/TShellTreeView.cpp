@@ -247,7 +247,9 @@ void TShellTreeView::Refresh(TTreeNode* aNode)
     const bool lostSelection = PruneSelection(*aNode);
     ClearChildren(*aNode);
     FillNode(*aNode);
-    aNode->FExpanded = wasExpanded && aNode->Count() > 0;
+    // Told like any expansion: the view was last told of the node while it was being emptied.
+    if (wasExpanded)
+        ExpandNode(*aNode, true);
 
     for (const std::string& path : expanded)
         ForEachAt(*aNode, path, [&](TTreeNode& n) {

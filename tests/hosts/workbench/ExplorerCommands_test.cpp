@@ -128,6 +128,43 @@ TEST_F(ExplorerCommandsTest, RefreshShowsWhatChangedOnDisk)
     expectNoStrayDialogs();
 }
 
+// After a refresh the rendered tree shows what the tree holds, its branches open as the tree has
+// them, whatever was selected: the root, a file deleted meanwhile (the selection goes to the
+// root), a file in an open folder.
+TEST_F(ExplorerCommandsTest, RefreshShowsTheTreeOpenAsItWas)
+{
+    const struct {
+        const char* selected; // empty: the root
+        bool deleted;         // the selected file is deleted before the refresh
+        QStringList shown;
+    } cases[] = {
+        {"", false, {"sub", "a.pas"}},
+        {"a.pas", true, {"sub"}},
+        {"sub/b.pas", false, {"sub", "sub/b.pas", "a.pas"}},
+    };
+    for (const auto& c : cases) {
+        const QString selected = QString::fromLatin1(c.selected);
+        fixture.writeFile(QStringLiteral("a.pas"));
+        chooseTool("Refresh1");
+        if (selected.isEmpty())
+            QTest::mouseClick(treeWidget->viewport(), Qt::LeftButton, {},
+                              treeWidget->visualRect(treeWidget->shellModel()->index(0, 0)).center());
+        else
+            select(selected);
+        ASSERT_EQ(tree->SelectionCount(), 1) << c.selected;
+        if (c.deleted)
+            QFile::remove(path(selected));
+        QTest::mouseClick(button("ToolButton1"), Qt::LeftButton, {}, QPoint(4, button("ToolButton1")->height() / 2));
+        EXPECT_EQ(shownItems(), c.shown) << "selected: '" << c.selected << "'";
+        EXPECT_TRUE(treeWidget->isExpanded(treeWidget->shellModel()->index(0, 0))) << c.selected;
+        ASSERT_NE(tree->Selected(), nullptr);
+        EXPECT_EQ(QString::fromStdString(tree->Selected()->Text()),
+                  c.deleted || selected.isEmpty() ? QString::fromStdString(tree->Items().GetFirstNode()->Text())
+                                                  : selected.section(QLatin1Char('/'), -1));
+    }
+    expectNoStrayDialogs();
+}
+
 // Up One Level roots the tree at the root's parent, Default Root back at the desktop.
 TEST_F(ExplorerCommandsTest, RootCommandsMoveTheRoot)
 {

@@ -53,6 +53,20 @@ QStringList ExplorerWindowTest::rootItems() const
     return names;
 }
 
+QStringList ExplorerWindowTest::shownItems() const
+{
+    ShellTreeModel* model = treeWidget->shellModel();
+    const QModelIndex root = model->index(0, 0);
+    QStringList items;
+    for (QModelIndex at = treeWidget->indexBelow(root); at.isValid(); at = treeWidget->indexBelow(at)) {
+        QStringList parts;
+        for (QModelIndex up = at; up.isValid() && up != root; up = up.parent())
+            parts.prepend(QString::fromStdString(model->node(up)->Text()));
+        items << parts.join(QLatin1Char('/'));
+    }
+    return items;
+}
+
 QModelIndex ExplorerWindowTest::row(const QString& name) const
 {
     ShellTreeModel* model = treeWidget->shellModel();

@@ -58,6 +58,9 @@ protected:
     QString path(const QString& relative) const { return fixture.files() + QLatin1Char('/') + relative; }
     // The names of the root's items, as the tree shows them.
     QStringList rootItems() const;
+    // What the rendered tree shows below the root, top to bottom, as paths below the root ("sub",
+    // "sub/b.pas"): only the rows of branches open in the view; none while the root is closed.
+    QStringList shownItems() const;
     // The row of the root's item of that name; invalid when there is none.
     QModelIndex row(const QString& name) const;
     // The row of a node below the root ("sub/b.pas"), opening the folders on the way as a click
