@@ -123,6 +123,16 @@ bool LaunchDesktopApp(const std::string& aID, const std::vector<std::string>& aP
     return started;
 }
 
+std::string DefaultFolderProgram()
+{
+    const TGObject<GAppInfo> app(g_app_info_get_default_for_type(FolderContentType, FALSE));
+    if (!app)
+        return {};
+    const char* executable = g_app_info_get_executable(app.get());
+    const std::string program = executable ? executable : "";
+    return program.substr(program.find_last_of('/') + 1);
+}
+
 bool MoveToTrash(const std::string& aPath, std::string& aError)
 {
     const TGObject<GFile> file(g_file_new_for_path(aPath.c_str()));

@@ -38,6 +38,9 @@ std::vector<TDesktopApp> AppsForContentType(const std::string& aType);
 // Starts the application of that ID on the files (GIO expands its command line into an argument
 // vector and starts it without a shell); false with the reason when it cannot.
 bool LaunchDesktopApp(const std::string& aID, const std::vector<std::string>& aPaths, std::string& aError);
+// The program of the desktop's default application for folders, as its desktop file names it
+// ("nautilus", "dolphin"), without its folder; empty when the desktop names none.
+std::string DefaultFolderProgram();
 // Moves an item to the trash of its file system (the home trash for the home's file system), from
 // where the file manager restores it; false with the reason.
 bool MoveToTrash(const std::string& aPath, std::string& aError);

@@ -1,6 +1,7 @@
 #include "platform/posix/TLauncher.h"
 
 #include "platform/posix/CommandLine.h"
+#include "platform/posix/ShellGio.h"
 #include "rtl/Text.h"
 
 #include <algorithm>
@@ -73,10 +74,24 @@ bool SessionBusKnown()
     return runtime && *runtime && std::filesystem::is_socket(std::filesystem::path(runtime) / "bus", ignored);
 }
 
-TLauncher::TLauncher(TProgramLookup aLookup, TBusProbe aSessionBus)
+TLauncher::TLauncher(TProgramLookup aLookup, TBusProbe aSessionBus, TFileManagerProbe aFileManager)
     : FLookup(aLookup ? std::move(aLookup) : TProgramLookup(FindInPath)),
-      FSessionBus(aSessionBus ? std::move(aSessionBus) : TBusProbe(SessionBusKnown))
+      FSessionBus(aSessionBus ? std::move(aSessionBus) : TBusProbe(SessionBusKnown)),
+      FFileManager(aFileManager ? std::move(aFileManager) : TFileManagerProbe(DefaultFolderProgram))
 {
+}
+
+// The desktop's file manager started so that it shows aItem selected, where it has a way to;
+// an empty request otherwise. Asked only when no file manager answers on the bus.
+TSpawnRequest TLauncher::SelectingFileManager(const std::string& aItem) const
+{
+    const std::string program = FFileManager();
+    for (const char* selecting : {"nautilus", "dolphin", "caja"})
+        if (program == selecting)
+            return Request(program, {"--select", aItem}, {}, true);
+    if (program == "nemo")
+        return Request(program, {aItem}, {}, true);
+    return {};
 }
 
 // The request for aName as FLookup finds it; its Program is empty when there is none.
@@ -142,6 +157,7 @@ unsigned TLauncher::Explorer(std::string_view aRest) const
                                {}, true);
             chain.push_back(std::move(call));
         }
+        chain.push_back(SelectingFileManager(item));
         chain.push_back(Request("xdg-open", {FolderOf(item)}, {}, true));
         return Start(std::move(chain));
     }

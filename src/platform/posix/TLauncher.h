@@ -7,8 +7,10 @@
 //                             stands for one '"'. With a session bus, org.freedesktop.FileManager1
 //                             ShowItems is called through gdbus, else dbus-send, and watched
 //                             away from the caller: when it fails (no file manager answers),
-//                             xdg-open opens the item's folder instead. Without a bus, or with
-//                             neither program, xdg-open opens the folder at once.
+//                             the desktop's file manager selects the item where it has a way
+//                             to (nautilus, dolphin and caja with --select, nemo given the
+//                             item), else xdg-open opens the item's folder. Without a bus, or
+//                             with neither program, that fallback runs at once.
 //                             Explorer PATH opens PATH with xdg-open.
 //   cmd /k cd /d "DIR"        opens a terminal whose working directory is DIR, where "" inside
 //                             the quotes stands for one '"' (any other cmd line opens one in
@@ -31,6 +33,8 @@ namespace posix {
 
 // Whether there is a session bus to call the file manager on.
 using TBusProbe = std::function<bool()>;
+// The program name of the desktop's file manager ("nautilus"), empty when none is known.
+using TFileManagerProbe = std::function<std::string()>;
 
 // The session bus is known by its address in $DBUS_SESSION_BUS_ADDRESS, or by the socket
 // $XDG_RUNTIME_DIR/bus where a per-user bus listens without announcing its address.
@@ -38,10 +42,12 @@ bool SessionBusKnown();
 
 class TLauncher : public host::ILauncher {
 public:
-    // aLookup finds every program started (default: FindInPath) and aSessionBus tells whether
-    // the file manager can be called on the bus (default: SessionBusKnown); tests pass ones that
-    // answer a recorder program for the desktop programs and a bus as they need it.
-    explicit TLauncher(TProgramLookup aLookup = {}, TBusProbe aSessionBus = {});
+    // aLookup finds every program started (default: FindInPath), aSessionBus tells whether
+    // the file manager can be called on the bus (default: SessionBusKnown) and aFileManager
+    // names the desktop's file manager (default: the default application for folders); tests
+    // pass ones that answer a recorder program for the desktop programs, a bus and a file
+    // manager as they need them.
+    explicit TLauncher(TProgramLookup aLookup = {}, TBusProbe aSessionBus = {}, TFileManagerProbe aFileManager = {});
 
     // 33 when the program was started, 2 when it is not found, else a Windows error code.
     unsigned WinExec(const std::string& aCommandLine, int aShowMode) override;
@@ -49,11 +55,13 @@ public:
 private:
     TProgramLookup FLookup;
     TBusProbe FSessionBus;
+    TFileManagerProbe FFileManager;
 
     TSpawnRequest Request(const std::string& aName, std::vector<std::string> aArguments,
                           const std::string& aDirectory, bool aDesktopProgram) const;
     unsigned Start(std::vector<TSpawnRequest> aChain) const;
     unsigned Explorer(std::string_view aRest) const;
+    TSpawnRequest SelectingFileManager(const std::string& aItem) const;
     unsigned CommandPrompt(std::string_view aRest) const;
 };
 

@@ -82,7 +82,8 @@ TEST_F(TLauncherTest, StartsTheSubversionClientWithItsOwnSwitches)
 
 // "Explorer /select, PATH" and "Explorer /select,"PATH"" reveal exactly PATH. With a session
 // bus the file manager's D-Bus interface is called (gdbus, else dbus-send) and, only when that
-// call fails, xdg-open opens the folder; without a bus or a messenger xdg-open opens it at once.
+// call fails, the desktop's file manager selects the item where it can, else xdg-open opens the
+// folder; without a bus or a messenger that fallback runs at once.
 // Each launch is followed to its end, so a row also shows that nothing else was started.
 TEST_F(TLauncherTest, ExplorerRevealsTheItem)
 {
@@ -118,6 +119,7 @@ TEST_F(TLauncherTest, ExplorerRevealsTheItem)
         std::string Line;
         TArgs Failed;    // what the failing program received
         TArgs Arguments; // what the last program started received
+        const char* FileManager = ""; // the desktop's file manager
     };
     const TRow Rows[] = {
         // The file manager answers.
@@ -135,6 +137,17 @@ TEST_F(TLauncherTest, ExplorerRevealsTheItem)
         {true, {"xdg-open"}, nullptr, "C:\\Windows\\explorer.exe /select, " + item, {}, {"xdg-open", folder}},
         {false, {"xdg-open"}, nullptr, "explorer /select, " + folder + "/", {}, {"xdg-open", FFolder.Path()}},
         {false, {"xdg-open"}, nullptr, "Explorer /e, " + folder, {}, {"xdg-open", folder}},
+        // A file manager that can select the item is started so, when the bus does not serve.
+        {true, {"gdbus", "xdg-open", "nautilus"}, "gdbus", "Explorer /select, " + item, gdbus(uri),
+         {"nautilus", "--select", item}, "nautilus"},
+        {false, {"xdg-open", "dolphin"}, nullptr, "Explorer /select, " + odd, {}, {"dolphin", "--select", odd}, "dolphin"},
+        {false, {"xdg-open", "caja"}, nullptr, "Explorer /select, " + item, {}, {"caja", "--select", item}, "caja"},
+        {false, {"xdg-open", "nemo"}, nullptr, "Explorer /select, " + item, {}, {"nemo", item}, "nemo"},
+        {false, {"xdg-open", "caja"}, "caja", "Explorer /select, " + item, {"caja", "--select", item},
+         {"xdg-open", folder}, "caja"},
+        // Not installed, or with no way to select: its folder opens.
+        {false, {"xdg-open"}, nullptr, "Explorer /select, " + item, {}, {"xdg-open", folder}, "nautilus"},
+        {false, {"xdg-open", "thunar"}, nullptr, "Explorer /select, " + item, {}, {"xdg-open", folder}, "thunar"},
     };
     const std::string failed = FRecord + ".failed";
     for (const TRow& row : Rows) {
@@ -143,7 +156,8 @@ TEST_F(TLauncherTest, ExplorerRevealsTheItem)
         fs::remove(failed);
         posix_test::TScopedEnvironment environment;
         environment.Set("KAVRIN_RECORD_FAIL", row.Failing);
-        posix::TLauncher launcher(RecorderAs(row.Present), [&row] { return row.Bus; });
+        posix::TLauncher launcher(RecorderAs(row.Present), [&row] { return row.Bus; },
+                                  [&row] { return std::string(row.FileManager); });
         ASSERT_EQ(launcher.WinExec(row.Line, host::SW_SHOWNORMAL), 33u);
         ASSERT_TRUE(posix_test::WaitForSessionEnd(WaitForRecord(FRecord).Session));
         EXPECT_EQ(WaitForRecord(FRecord).Arguments, row.Arguments);
