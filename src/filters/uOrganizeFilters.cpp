@@ -10,6 +10,7 @@
 #include "vcl/TMenuItem.h"
 #include "vcl/TStringGrid.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace uOrganizeFilters {
@@ -33,6 +34,7 @@ std::string WithoutAmpersands(std::string aCaption)
 TfrmOrganizeFilters::TfrmOrganizeFilters(vcl::TComponent* aOwner) : vcl::TForm(aOwner)
 {
     vcl::LoadForm(*this, PackageResources());
+    FFormRowCount = grdFilters->RowCount();
 }
 
 TfrmOrganizeFilters::~TfrmOrganizeFilters() = default;
@@ -112,11 +114,13 @@ void TfrmOrganizeFilters::LoadFiltersToGrid()
         column0.push_back(names[i]);
         column1.push_back(i < values.Count() ? values[i] : std::string());
     }
-    // Rows below the stored filters are blanked: a deleted filter or a cancelled edit must not
-    // come back with the next Ok.
-    const auto rows = static_cast<std::size_t>(grdFilters->RowCount());
-    column0.resize(std::max(column0.size(), rows));
-    column1.resize(std::max(column1.size(), rows));
+    // Every stored filter has its row and one blank row follows for a new one. Rows below the
+    // stored filters are blanked: a deleted filter or a cancelled edit must not come back with
+    // the next Ok.
+    const int rows = std::max(FFormRowCount, static_cast<int>(column0.size()) + 1);
+    grdFilters->SetRowCount(rows);
+    column0.resize(static_cast<std::size_t>(rows));
+    column1.resize(static_cast<std::size_t>(rows));
     grdFilters->SetCols(0, column0);
     grdFilters->SetCols(1, column1);
 }
@@ -128,24 +132,10 @@ void TfrmOrganizeFilters::btnOkClick(vcl::TObject*)
         std::vector<std::string> column1 = grdFilters->Cols(1);
         rtl::TStringList names;
         rtl::TStringList values;
+        // The grid showed every stored filter when the dialog opened, so its rows are the whole list.
         for (std::size_t row = 1; row < column0.size(); ++row) {
             names.Add(column0[row]);
             values.Add(row < column1.size() ? column1[row] : std::string());
-        }
-        // The stored filters beyond what the grid can show are kept, unchanged, in their order,
-        // unless a row of the grid now bears their name.
-        rtl::TStringList stored;
-        RegistryMenuStorage->GetMenuItems(&stored);
-        rtl::TStringList storedValues;
-        RegistryMenuStorage->GetMenuItemsStringValues(storedValues);
-        rtl::TStringList shown;
-        for (int i = 0; i < names.Count(); ++i)
-            shown.Add(names[i]);
-        for (int i = grdFilters->RowCount() - 1; i < stored.Count(); ++i) {
-            if (shown.IndexOf(stored[i]) >= 0)
-                continue;
-            names.Add(stored[i]);
-            values.Add(storedValues[i]);
         }
         RegistryMenuStorage->WriteMenuItemsAndValues(&names, &values);
         ReadFilterMenu();
@@ -160,7 +150,11 @@ void TfrmOrganizeFilters::btnCancelClick(vcl::TObject*)
 
 void TfrmOrganizeFilters::grdFiltersGetEditText(vcl::TObject*, int, int, std::string&) {}
 
-void TfrmOrganizeFilters::grdFiltersSetEditText(vcl::TObject*, int, int, const std::string&) {}
+void TfrmOrganizeFilters::grdFiltersSetEditText(vcl::TObject*, int, int ARow, const std::string& Value)
+{
+    if (ARow == grdFilters->RowCount() - 1 && !Value.empty())
+        grdFilters->SetRowCount(ARow + 2);
+}
 
 void TfrmOrganizeFilters::DoFilterMenuClick(vcl::TObject* Sender)
 {

@@ -40,19 +40,26 @@ public:
 
     // Opens the store and fills the explorer window's submenu from it.
     void FormCreate(vcl::TObject* Sender);
-    // The header and the stored filters from the top row down; the rows below are blanked.
+    // The header and every stored filter from the top row down, with at least one blank row
+    // below them: the grid has as many rows as that takes, and never fewer than its form gives.
+    // Nothing stored is hidden, so a row renamed onto another filter's name shows both rows.
     void LoadFiltersToGrid();
-    // Saves the grid's rows that have a name and masks, and the stored filters the grid could
-    // not show, then rebuilds the submenu and closes.
+    // Saves the grid's rows that have a name and masks, in row order (of two rows of the same
+    // name, without regard to case, the later one's masks are kept), then rebuilds the submenu
+    // and closes.
     void btnOkClick(vcl::TObject* Sender);
     void btnCancelClick(vcl::TObject* Sender);
     void grdFiltersGetEditText(vcl::TObject* Sender, int ACol, int ARow, std::string& Value);
+    // Text typed into the last row adds a blank row below it, so there is always a row for one
+    // more filter.
     void grdFiltersSetEditText(vcl::TObject* Sender, int ACol, int ARow, const std::string& Value);
 
 private:
     void DoFilterMenuClick(vcl::TObject* Sender);
     void DoOnFilterMenusRead(vcl::TMenuItem* aMenuItem);
     void ReadFilterMenu();
+
+    int FFormRowCount = 0; // the grid's rows as the form gives them, header included: the fewest
 };
 
 // The one dialog, or none.

@@ -34,6 +34,11 @@ protected:
         host::OS().Registry->ReplaceValues(Root, Key, values);
     }
     std::vector<std::string> StoredNames() { return host::OS().Registry->GetValueNames(Root, Key); }
+    std::string StoredMasks(const std::string& aName)
+    {
+        const auto value = host::OS().Registry->ReadValue(Root, Key, aName);
+        return value ? value->Text : "(not stored)";
+    }
     std::vector<std::string> Submenu()
     {
         std::vector<std::string> captions;
@@ -68,10 +73,11 @@ std::vector<std::pair<std::string, std::string>> Numbered(int aCount)
 
 } // namespace
 
-// More filters than the grid's eleven rows: the grid shows the first eleven, the submenu all;
-// Ok with the grid unchanged writes the same filters in the same order, the ones beyond the
-// grid included; a row renamed to a hidden filter's name takes its place.
-TEST_F(DialogTest, FiltersBeyondTheGridAreKept)
+// More filters than the form's eleven rows: the grid grows to show every one and a blank row
+// below, and the submenu lists all; Ok with the grid unchanged writes the same filters in the
+// same order. A row renamed to a filter further down shows both rows, and the later row's
+// masks are the ones kept, in the place of the first.
+TEST_F(DialogTest, EveryStoredFilterHasARow)
 {
     Store(Numbered(13));
     MakeDialog();
@@ -81,23 +87,57 @@ TEST_F(DialogTest, FiltersBeyondTheGridAreKept)
     ASSERT_EQ(before, Session.ListedOrder({"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11",
                                            "F12", "F13"}));
     Open([&](auto& d) {
+        ASSERT_EQ(d.grdFilters->RowCount(), 1 + 13 + 1);
         EXPECT_EQ(d.grdFilters->Cells(0, 0), "Filter Name");
-        EXPECT_EQ(d.grdFilters->Cells(0, 11), before[10]);
+        for (int row = 1; row <= 13; ++row) {
+            const std::string& name = before[static_cast<std::size_t>(row - 1)];
+            EXPECT_EQ(d.grdFilters->Cells(0, row), name);
+            EXPECT_EQ(d.grdFilters->Cells(1, row), "*.f" + name.substr(1));
+        }
+        EXPECT_EQ(d.grdFilters->Cells(0, 14) + d.grdFilters->Cells(1, 14), "");
         d.btnOk->Click();
     });
     EXPECT_EQ(StoredNames(), before);
-    const std::string hidden = before.back();
+    const std::string last = before.back();
     Open([&](auto& d) {
-        d.grdFilters->EditCell(0, 1, hidden);
+        d.grdFilters->EditCell(0, 1, last);
         d.grdFilters->EditCell(1, 1, "*.new");
+        EXPECT_EQ(d.grdFilters->Cells(0, 13), last) << "the filter the rename meets is in view";
         d.btnOk->Click();
     });
-    // Written: the renamed first row, the grid's other rows, then the hidden filters left.
-    std::vector<std::string> written{hidden};
+    std::vector<std::string> written{last};
     written.insert(written.end(), before.begin() + 1, before.end() - 1);
-    ASSERT_EQ(written.size(), 12u);
     EXPECT_EQ(StoredNames(), Session.ListedOrder(written));
-    EXPECT_EQ(host::OS().Registry->ReadValue(Root, Key, hidden)->Text, "*.new");
+    EXPECT_EQ(StoredMasks(last), "*.f" + last.substr(1));
+}
+
+// Text typed into the last row adds a blank row below it, whatever the rows are, so a new
+// filter always has a row; Ok saves it. Shown again with fewer filters, the grid has its form's
+// rows again.
+TEST_F(DialogTest, TypingIntoTheLastRowAddsARow)
+{
+    Store(Numbered(11));
+    MakeDialog();
+    Open([](auto& d) {
+        ASSERT_EQ(d.grdFilters->RowCount(), 13);
+        d.grdFilters->EditCell(1, 12, "*.new");
+        ASSERT_EQ(d.grdFilters->RowCount(), 14);
+        d.grdFilters->EditCell(0, 12, "New");
+        d.grdFilters->EditCell(0, 13, "");
+        EXPECT_EQ(d.grdFilters->RowCount(), 14) << "an empty text adds no row";
+        d.grdFilters->EditCell(0, 13, "Newer");
+        d.grdFilters->EditCell(1, 13, "*.newer");
+        EXPECT_EQ(d.grdFilters->RowCount(), 15);
+        d.btnOk->Click();
+    });
+    EXPECT_EQ(StoredNames().size(), 13u);
+    EXPECT_EQ(StoredMasks("Newer"), "*.newer");
+    Store({{"Pascal", "*.pas"}});
+    Open([](auto& d) {
+        EXPECT_EQ(d.grdFilters->RowCount(), 12);
+        EXPECT_EQ(d.grdFilters->Cells(0, 2), "");
+        d.btnCancel->Click();
+    });
 }
 
 // Cancel writes nothing and leaves the submenu; rows a deletion emptied or a cancelled edit

@@ -1,7 +1,8 @@
 // The named filters in the workbench, used through the rendered widgets of the real package: the
 // (Pre)Filters submenu of the search drop-down with its check mark, and the modal Filters dialog
 // it opens, whose grid is edited with the mouse and the keyboard; the filters live in the user's
-// hive file, which Ok writes and Esc leaves alone.
+// hive file, which Ok writes and Esc leaves alone. More filters than the form's rows make the
+// grid grow, and it scrolls.
 #include "ExplorerWindow.h"
 #include "vcl/TCustomForm.h"
 
@@ -13,6 +14,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 
@@ -26,8 +28,8 @@ protected:
         QFile hive(hiveFile());
         ASSERT_TRUE(hive.open(QIODevice::WriteOnly));
         hive.write("Windows Registry Editor Version 5.00\n\n"
-                   "[HKEY_CURRENT_USER\\Software\\KavrinDelphi2010\\Filters]\n"
-                   "\"Pascal\"=\"*.pas\"\n");
+                   "[HKEY_CURRENT_USER\\Software\\KavrinDelphi2010\\Filters]\n" +
+                   storedFilters);
         hive.close();
         for (const char* name : {"a.pas", "b.dfm", "c.txt", "README", "sub/d.pas"})
             fixture.writeFile(QString::fromLatin1(name));
@@ -111,6 +113,18 @@ protected:
     }
 
     QPointer<QWidget> dialogWidget;
+    QByteArray storedFilters = "\"Pascal\"=\"*.pas\"\n"; // the filter key's lines in the hive
+};
+
+// Thirteen stored filters, F1 to F13: more than the form's eleven rows.
+class WorkbenchManyFiltersTest : public WorkbenchFiltersTest {
+protected:
+    WorkbenchManyFiltersTest()
+    {
+        storedFilters.clear();
+        for (int i = 1; i <= 13; ++i)
+            storedFilters += "\"F" + QByteArray::number(i) + "\"=\"*.f" + QByteArray::number(i) + "\"\n";
+    }
 };
 
 // The dialog is a fixed dialog of its form's size whose grid shows the headers and the stored
@@ -179,6 +193,39 @@ TEST_F(WorkbenchFiltersTest, EscCancelsTheDialogWithoutWriting)
         press(Qt::Key_Escape);
     });
     EXPECT_EQ(hive(), before);
+    expectNoStrayDialogs();
+}
+
+// With more filters than the form's rows the grid keeps its size and gets a row for each and a
+// blank one below, reached with its scroll bar; a filter typed into that last row gets a new
+// blank row below it, and Ok keeps all fourteen.
+TEST_F(WorkbenchManyFiltersTest, TheGridGrowsToShowEveryFilter)
+{
+    useFiltersDialog([&](QWidget& dialog, QTableWidget& grid) {
+        ASSERT_EQ(grid.rowCount(), 13 + 1);
+        EXPECT_EQ(grid.size().height(), 185);
+        for (int i = 0; i < 13; ++i)
+            EXPECT_EQ(row(grid, i), (QStringList{QStringLiteral("F%1").arg(i + 1), QStringLiteral("*.f%1").arg(i + 1)}));
+        EXPECT_EQ(row(grid, 13), (QStringList{"", ""}));
+        QScrollBar* scroll = grid.verticalScrollBar();
+        ASSERT_TRUE(scroll->isVisible());
+        scroll->setValue(scroll->maximum());
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(grid.viewport()->rect().contains(grid.visualRect(grid.model()->index(13, 0)))) << "the last row";
+
+        clickCell(grid, 13, 0);
+        type(QStringLiteral("F14"));
+        press(Qt::Key_Tab);
+        type(QStringLiteral("*.f14"));
+        press(Qt::Key_Return);
+        EXPECT_EQ(grid.rowCount(), 15);
+        EXPECT_EQ(row(grid, 13), (QStringList{"F14", "*.f14"}));
+        EXPECT_EQ(row(grid, 14), (QStringList{"", ""}));
+        auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("btnOk"));
+        ASSERT_NE(ok, nullptr);
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    EXPECT_TRUE(hive().contains(storedFilters + "\"F14\"=\"*.f14\"\n")) << hive().toStdString();
     expectNoStrayDialogs();
 }
 
