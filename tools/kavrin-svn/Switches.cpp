@@ -1,5 +1,7 @@
 #include "Switches.h"
 
+#include "PathList.h"
+
 #include "platform/posix/CommandLine.h"
 
 #include <algorithm>
@@ -50,18 +52,6 @@ void Store(std::optional<std::string>& aSlot, std::string aValue, const char* aS
     aSlot = std::move(aValue);
 }
 
-std::vector<std::string> SplitPaths(const std::string& aText)
-{
-    std::vector<std::string> paths;
-    for (std::size_t start = 0; start <= aText.size();) {
-        const std::size_t star = std::min(aText.find('*', start), aText.size());
-        if (star > start) // "a**b" and a trailing '*' name no path
-            paths.push_back(aText.substr(start, star - start));
-        start = star + 1;
-    }
-    return paths;
-}
-
 } // namespace
 
 const char* CommandName(TCommand aCommand)
@@ -77,6 +67,7 @@ TRequest ParseSwitches(const std::vector<std::string>& aArguments)
     TRequest request;
     std::optional<std::string> command;
     std::optional<std::string> pathText;
+    std::vector<std::string> wholePaths; // --path
     bool direct = false;
     bool inTerminal = false;
     for (std::size_t i = 0; i < aArguments.size(); ++i) {
@@ -91,6 +82,12 @@ TRequest ParseSwitches(const std::vector<std::string>& aArguments)
             if (i + 1 == aArguments.size() || aArguments[i + 1].empty())
                 throw ESwitchError("--url needs the repository URL after it");
             Store(request.Url, aArguments[++i], "--url");
+        } else if (argument == "--path") {
+            if (i + 1 == aArguments.size() || aArguments[i + 1].empty())
+                throw ESwitchError("--path needs a path after it");
+            if (aArguments[i + 1].front() != '/')
+                throw ESwitchError("--path '" + aArguments[i + 1] + "' is not an absolute path");
+            wholePaths.push_back(aArguments[++i]);
         } else if (SameName(argument, "/notempfile")) {
             // The paths come on the command line; there is no file of paths to delete.
         } else if (auto value = ValueOf(argument, "command")) {
@@ -119,7 +116,17 @@ TRequest ParseSwitches(const std::vector<std::string>& aArguments)
                            "' (known: update, commit, diff, checkout, log, repobrowser)");
     request.Command = known->Command;
 
-    request.Paths = SplitPaths(pathText.value_or(std::string()));
+    if (pathText && !wholePaths.empty())
+        throw ESwitchError("/path: and --path exclude each other");
+    if (!wholePaths.empty()) {
+        request.Paths = std::move(wholePaths);
+    } else if (pathText && !pathText->empty()) {
+        try {
+            request.Paths = ReadPathList(*pathText);
+        } catch (const EPathListError& error) {
+            throw ESwitchError(error.what());
+        }
+    }
     if (request.Paths.empty())
         throw ESwitchError(std::string("no path given: /path:TEXT is needed for ") + known->Name);
     if (request.Command == TCommand::Checkout) {

@@ -2,7 +2,8 @@
 // The switches kavrin-svn reads, one argument each, in the form the package's command line
 // gives them:
 //   /command:NAME   update, commit, diff, checkout, log or repobrowser (any case)
-//   /path:TEXT      the paths, joined by '*'; for checkout and repobrowser a folder
+//   /path:TEXT      the absolute paths, joined by '*' (PathList.h says how a '*' in a name is
+//                   told from one that joins two); for checkout one folder
 //   /notempfile     accepted and ignored: the paths always come on the command line
 //   /logmsg:TEXT    the commit message, so that svn opens no editor
 // A value that still begins with '"' (the Windows form typed into a shell with its quotes
@@ -11,6 +12,8 @@
 //   --in-terminal   what runs inside the terminal: svn here, diff, log and the repository
 //                   listing through the pager, checkout asking for the URL
 //   --url URL       the repository checkout takes from (needed with --direct)
+//   --path PATH     one absolute path, taken whole; may be repeated, in place of /path: (the
+//                   terminal's command gives the paths so, read once and never again)
 //   --help
 #include <optional>
 #include <stdexcept>
@@ -43,8 +46,8 @@ public:
 };
 
 // The request that aArguments (the arguments after the program name) make; throws
-// ESwitchError for an unknown switch or command, a missing or repeated one, or a checkout
-// that lacks what it needs.
+// ESwitchError for an unknown switch or command, a missing or repeated one, a /path: that
+// reads as no list of paths or as more than one, or a checkout that lacks what it needs.
 TRequest ParseSwitches(const std::vector<std::string>& aArguments);
 
 // The name /command: takes for aCommand.

@@ -27,6 +27,7 @@ namespace {
 constexpr const char* Usage =
     "Usage: kavrin-svn [--direct | --in-terminal] /command:NAME /path:PATH[*PATH...] [/notempfile]\n"
     "                  [/logmsg:MESSAGE] [--url URL]\n"
+    "       kavrin-svn [--direct | --in-terminal] /command:NAME --path PATH [--path PATH...] ...\n"
     "\n"
     "Carries out a Subversion command on the paths, as the package's Subversion menu asks:\n"
     "  update, commit, diff, log   on files and folders of a working copy\n"
@@ -35,16 +36,21 @@ constexpr const char* Usage =
     "With RabbitVCS installed its dialog opens; else svn runs in a terminal, diff, log and the\n"
     "listing through $PAGER (else less), checkout asking for the URL.\n"
     "\n"
-    "  /path:TEXT     paths joined by '*'; a value in double quotes, a quote inside doubled,\n"
-    "                 reads as the Windows client reads it\n"
+    "  /path:TEXT     absolute paths joined by '*'; a value in double quotes, a quote inside\n"
+    "                 doubled, reads as the Windows client reads it. A name may hold '*': a '*'\n"
+    "                 joins two paths only where '/' follows it, and only in a reading in which\n"
+    "                 every path exists (or, for one that does not exist yet, its folder does).\n"
+    "                 A reading whose paths all exist comes before one with a path still to be\n"
+    "                 made. With two such readings, or none, nothing is run (exit status 2)\n"
     "  /logmsg:TEXT   the commit message, so that svn opens no editor\n"
     "  /notempfile    accepted and ignored\n"
     "  --direct       run svn here, output on standard output, no terminal, pager or dialog;\n"
     "                 the exit status is svn's\n"
     "  --in-terminal  what runs inside the terminal; waits for Enter before it ends\n"
     "  --url URL      the repository checkout takes from (needed with --direct)\n"
+    "  --path PATH    one absolute path, taken whole, in place of /path:; may be repeated\n"
     "  --help         this text\n"
-    "Exit status 2: the switches were wrong, and nothing was run.\n";
+    "Exit status 2: the switches were wrong, or the paths could not be read, and nothing was run.\n";
 
 // svn reads the text after a target's last '@' as a revision; an '@' of our own at the end
 // keeps a name with '@' in it whole. "svn diff" and checkout's folder take no revision.
@@ -185,22 +191,20 @@ int CarryOutInTerminal(const TRequest& aRequest)
     return status;
 }
 
-// The argument vector that runs this request again inside a terminal. The paths are made
-// absolute: a terminal may start its command in a folder of its own.
+// The argument vector that runs this request again inside a terminal. Each path goes whole in
+// an argument of its own (--path), as it was read here: the terminal does not read the list
+// again, so a name that holds '*' cannot come apart there.
 TArguments InTerminalCommand(const TRequest& aRequest)
 {
     std::error_code error;
     std::string self = std::filesystem::read_symlink("/proc/self/exe", error).string();
     if (self.empty())
         self = "kavrin-svn";
-    std::string paths;
+    TArguments command{self, "--in-terminal", std::string("/command:") + CommandName(aRequest.Command)};
     for (const std::string& path : aRequest.Paths) {
-        if (!paths.empty())
-            paths += '*';
-        paths += std::filesystem::absolute(path).string();
+        command.emplace_back("--path");
+        command.push_back(path);
     }
-    TArguments command{self, "--in-terminal", std::string("/command:") + CommandName(aRequest.Command),
-                       "/path:" + posix::QuoteClientValue(paths)};
     if (aRequest.LogMessage)
         command.push_back("/logmsg:" + posix::QuoteClientValue(*aRequest.LogMessage));
     if (aRequest.Url) {
@@ -211,7 +215,8 @@ TArguments InTerminalCommand(const TRequest& aRequest)
 }
 
 // Without --direct: RabbitVCS's dialog, else a terminal running svn. Neither returns on
-// success: this process becomes the program.
+// success: this process becomes the program. Every path is absolute, so RabbitVCS cannot take
+// one for an option.
 int HandToDesktop(const TRequest& aRequest)
 {
     if (const std::string rabbit = posix::FindInPath("rabbitvcs"); !rabbit.empty()) {

@@ -1,6 +1,6 @@
 // kavrin-svn against real Subversion: a repository made with svnadmin in a temporary folder,
 // two working copies checked out from it, and names that only arrive whole when every layer
-// keeps them (blanks, '"', a folder ending in '\', '&', UTF-8).
+// keeps them (blanks, '"', a folder ending in '\', '&', UTF-8, and '*', which also joins paths).
 #include "platform/posix/CommandLine.h"
 #include "platform/posix/Spawn.h"
 #include "platform/posix/TLauncher.h"
@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -59,6 +60,18 @@ int Occurrences(const std::string& aText, const std::string& aPart)
         ++count;
     return count;
 }
+
+// The working folder of this process is aFolder while it lives.
+class TInFolder {
+public:
+    explicit TInFolder(const std::string& aFolder) : FBefore(fs::current_path()) { fs::current_path(aFolder); }
+    ~TInFolder() { fs::current_path(FBefore); }
+    TInFolder(const TInFolder&) = delete;
+    TInFolder& operator=(const TInFolder&) = delete;
+
+private:
+    fs::path FBefore;
+};
 
 // Waits up to twenty seconds for aDone.
 template <class TCondition>
@@ -197,6 +210,66 @@ TEST_F(TKavrinSvnTest, UpdatesAndCommitsDirectly)
     EXPECT_EQ(Run("svnlook", {"youngest", FRepository}), "3\n");
 }
 
+// A '*' in a name: each row commits exactly the files it names, while every other file of
+// copy 1 is modified too. The working folder is copy 1, which holds the "name.pas" that a
+// "star*name.pas" split at its '*' would name; "gone*x" is deleted, so it does not exist any
+// more and only its folder does.
+TEST_F(TKavrinSvnTest, CommitsExactlyTheNamedFilesWhoseNamesHoldStars)
+{
+    const std::vector<std::string> files{"*", "a", "b", "star", "name.pas", "star*name.pas", "a*/b", "a*/c", "gone*x"};
+    fs::create_directory(FCopy1 + "/a*");
+    TArgs add{"add", "-q", "--"};
+    for (const std::string& file : files) {
+        WriteText(FCopy1 + "/" + file, "first\n");
+        if (file.find('/') == std::string::npos)
+            add.push_back(FCopy1 + "/" + file + "@");
+    }
+    add.push_back(FCopy1 + "/a*@");
+    Run("svn", add);
+    Run("svn", {"commit", "-q", "-m", "stars", "--", FCopy1});
+    for (const std::string& file : files)
+        if (file != "gone*x") // svn deletes it unmodified
+            WriteText(FCopy1 + "/" + file, "changed\n");
+    const TInFolder inFolder(FCopy1);
+
+    const std::string w = FCopy1 + "/";
+    struct TRow {
+        std::string Paths;
+        std::set<std::string> Modified; // changed again before the commit
+        std::set<std::string> Deleted;  // svn delete before the commit
+    };
+    const TRow Rows[] = {
+        {w + "*", {"*"}, {}},
+        {w + "star*name.pas", {"star*name.pas"}, {}},
+        {w + "a*/b", {"a*/b"}, {}},
+        {w + "a*/c*" + w + "a", {"a*/c", "a"}, {}},
+        {w + "**" + w + "b", {"*", "b"}, {}},
+        {w + "a*", {"a*/b", "a*/c"}, {}},
+        {w + "gone*x*" + w + "star", {"star"}, {"gone*x"}},
+    };
+    int revision = 2;
+    for (const TRow& row : Rows) {
+        SCOPED_TRACE(row.Paths);
+        for (const std::string& file : row.Modified)
+            WriteText(w + file, "changed in r" + std::to_string(revision + 1) + "\n");
+        for (const std::string& file : row.Deleted)
+            Run("svn", {"delete", "-q", "--", w + file + "@"});
+        const TResult result = KavrinSvn({"--direct", "/command:commit", "/path:" + row.Paths, "/logmsg:stars"});
+        EXPECT_EQ(result.Status, 0) << result.Err;
+        EXPECT_EQ(Run("svnlook", {"youngest", FRepository}), std::to_string(++revision) + "\n");
+        std::set<std::string> changed;
+        const std::string lines = Run("svnlook", {"changed", FRepository});
+        for (std::size_t at = 0; at + 4 < lines.size(); at = lines.find('\n', at) + 1)
+            changed.insert(lines.substr(at + 4, lines.find('\n', at) - at - 4));
+        std::set<std::string> expected = row.Modified;
+        expected.insert(row.Deleted.begin(), row.Deleted.end());
+        EXPECT_EQ(changed, expected);
+    }
+    // What no row named is still modified.
+    EXPECT_EQ(Run("svn", {"status", "-q", "--", FCopy1}), "M       " + w + "name.pas\n");
+    EXPECT_FALSE(fs::exists(FRecord));
+}
+
 // Diff, log and the repository listing print svn's output; log covers each path in turn,
 // since svn logs one working-copy path at a time; a path outside any working copy fails.
 TEST_F(TKavrinSvnTest, ShowsDiffLogAndListingDirectly)
@@ -228,10 +301,11 @@ TEST_F(TKavrinSvnTest, ShowsDiffLogAndListingDirectly)
 }
 
 // Checkout with --direct takes the repository from --url and checks out into the folder,
-// whose name may end in '\' or '/'.
+// whose name may end in '\' or '/' and hold '*'.
 TEST_F(TKavrinSvnTest, ChecksOutDirectly)
 {
-    for (const std::string& folder : {FFolder.Path("fresh \\"), FFolder.Path("Ünïcødé/")}) {
+    // "new*/" is one folder still to be made: the root after a '*' is no second path.
+    for (const std::string& folder : {FFolder.Path("fresh \\"), FFolder.Path("Ünïcødé/"), FFolder.Path("new*/")}) {
         SCOPED_TRACE(folder);
         const TResult result = KavrinSvn({"--direct", "/command:checkout", "/path:" + folder, "--url", FUrl});
         EXPECT_EQ(result.Status, 0) << result.Err;
@@ -239,12 +313,20 @@ TEST_F(TKavrinSvnTest, ChecksOutDirectly)
     }
 }
 
-// Wrong switches: a message on standard error naming what was wrong, exit status 2, and nothing
-// run: copy 2 stays out of date and neither RabbitVCS nor a terminal is started.
+// Wrong switches, and path lists that read as no paths or as more than one list: a message on
+// standard error naming what was wrong, exit status 2, and nothing run: copy 2 stays out of date
+// and neither RabbitVCS nor a terminal is started. A relative path is refused, though the
+// working folder holds what it would name.
 TEST_F(TKavrinSvnTest, RejectsBadSwitchesAndRunsNothing)
 {
     CommitFromCopy1();
+    const TInFolder inFolder(FFolder.Path());
     const std::string path = "/path:" + FCopy2;
+    // Copy 2's "p" and its quoted file, or a file in the folders "p*" + copy 2's path: both exist.
+    WriteText(Copy2("p"), "");
+    fs::create_directories(Copy2("p*") + FCopy2);
+    WriteText(Copy2("p*") + Copy2(Quoted), "");
+    const std::string twoWays = Copy2("p*") + Copy2(Quoted);
     struct TRow {
         TArgs Arguments;
         std::string Message;
@@ -255,7 +337,16 @@ TEST_F(TKavrinSvnTest, RejectsBadSwitchesAndRunsNothing)
         {{"/command:frobnicate", path}, "unknown command 'frobnicate'"},
         {{"--direct", "/command:update"}, "no path given"},
         {{"/command:update", "/path:"}, "no path given"},
-        {{"/command:update", "/path:***"}, "no path given"},
+        {{"/command:update", "/path:***"}, "/path: '***' is not an absolute path"},
+        {{"/command:update", "/path:copy 2"}, "/path: 'copy 2' is not an absolute path"},
+        {{"/command:update", "/path:" + Copy2("none/x")}, "/path: '" + Copy2("none/x") + "' names no paths"},
+        {{"/command:update", "/path:" + FCopy2 + "*" + Copy2("none/x")}, "names no paths that exist"},
+        {{"/command:update", "/path:" + twoWays},
+         "/path: '" + twoWays + "' reads more than one way, as ('" + Copy2("p") + "', '" + Copy2(Quoted) +
+             "') or as ('" + twoWays + "')"},
+        {{"/command:update", "--path", "copy 2"}, "--path 'copy 2' is not an absolute path"},
+        {{"/command:update", "--path"}, "--path needs a path"},
+        {{"/command:update", path, "--path", FCopy2}, "/path: and --path exclude each other"},
         {{"/command:update", path, "/closeonend:2"}, "unknown switch '/closeonend:2'"},
         {{"/command:update", path, "--quiet"}, "unknown switch '--quiet'"},
         {{"/command:update", path, "/command:log"}, "/command: is given more than once"},
@@ -280,7 +371,7 @@ TEST_F(TKavrinSvnTest, RejectsBadSwitchesAndRunsNothing)
 }
 
 // With RabbitVCS installed, kavrin-svn becomes its command line: the command's own verb
-// (repobrowser is RabbitVCS's browser) and the paths as they came.
+// (repobrowser is RabbitVCS's browser) and the paths as they were read, each whole.
 TEST_F(TKavrinSvnTest, HandsTheCommandToRabbitVcs)
 {
     const std::string paths = Copy2(Quoted) + "*" + Copy2(Odd);
@@ -296,6 +387,8 @@ TEST_F(TKavrinSvnTest, HandsTheCommandToRabbitVcs)
         {"log", paths, {"rabbitvcs", "log", Copy2(Quoted), Copy2(Odd)}},
         {"checkout", FFolder.Path("new/"), {"rabbitvcs", "checkout", FFolder.Path("new/")}},
         {"repobrowser", Copy2(Odd), {"rabbitvcs", "browser", Copy2(Odd)}},
+        // The file "*", not in copy 2 yet, and the folder; not copy 2 whole.
+        {"update", Copy2("**") + Copy2(Odd), {"rabbitvcs", "update", Copy2("*"), Copy2(Odd)}},
     };
     for (const TRow& row : Rows) {
         SCOPED_TRACE(row.Command);
@@ -308,17 +401,18 @@ TEST_F(TKavrinSvnTest, HandsTheCommandToRabbitVcs)
 }
 
 // Without RabbitVCS, kavrin-svn becomes the user's terminal running itself with --in-terminal
-// and absolute paths, in the form each terminal takes a command; what the terminal runs then
-// carries the update out and waits for Enter. With no terminal at all it says so.
+// and each path whole after --path, in the form each terminal takes a command; what the
+// terminal runs then carries the update out and waits for Enter. The paths hold '*': the file
+// "*", new in the repository and not in copy 2 yet, between the quoted file and the folder.
+// With no terminal at all it says so.
 TEST_F(TKavrinSvnTest, OpensATerminalRunningSvnWithoutRabbitVcs)
 {
+    WriteText(FCopy1 + "/*", "star\n");
+    Run("svn", {"add", "-q", "--", FCopy1 + "/*@"});
     CommitFromCopy1();
     const std::string program = fs::canonical(Program).string();
-    const fs::path home = fs::current_path();
-    fs::current_path(FCopy2);
-    const std::string here = fs::current_path().string();
-    const TArgs inTerminal{program, "--in-terminal", "/command:update",
-                           "/path:" + posix::QuoteClientValue(here + "/" + Quoted + "*" + here + "/" + Odd)};
+    const TArgs inTerminal{program,  "--in-terminal", "/command:update", "--path", Copy2(Quoted),
+                           "--path", Copy2("*"),      "--path",          Copy2(Odd)};
     const std::string terminals = FFolder.Path("terminals");
     struct TRow {
         const char* Terminal;
@@ -333,9 +427,9 @@ TEST_F(TKavrinSvnTest, OpensATerminalRunningSvnWithoutRabbitVcs)
         SCOPED_TRACE(row.Terminal);
         fs::remove(FRecord);
         const std::string terminal = Stand(row.Terminal, terminals);
-        // Relative paths, as a person in copy 2 would type them.
         const TResult result = KavrinSvnWithoutRabbitVcs(
-            {"/command:update", "/notempfile", std::string("/path:") + Quoted + "*" + Odd}, {{"TERMINAL", terminal}});
+            {"/command:update", "/notempfile", "/path:" + Copy2(Quoted) + "*" + Copy2("**") + Copy2(Odd)},
+            {{"TERMINAL", terminal}});
         EXPECT_EQ(result.Status, 0) << result.Err;
         TArgs expected{terminal};
         expected.insert(expected.end(), row.Before.begin(), row.Before.end());
@@ -343,7 +437,6 @@ TEST_F(TKavrinSvnTest, OpensATerminalRunningSvnWithoutRabbitVcs)
         recorded = posix_test::WaitForRecord(FRecord).Arguments;
         EXPECT_EQ(recorded, expected);
     }
-    fs::current_path(home);
 
     // What the last terminal was asked to run.
     const auto self = std::find(recorded.begin(), recorded.end(), program);
@@ -354,6 +447,7 @@ TEST_F(TKavrinSvnTest, OpensATerminalRunningSvnWithoutRabbitVcs)
     EXPECT_NE(updated.Out.find("Press Enter to close this window."), std::string::npos) << updated.Out;
     EXPECT_EQ(ReadText(Copy2(Quoted)), "second\n");
     EXPECT_EQ(ReadText(Copy2(Wide)), "second\n");
+    EXPECT_EQ(ReadText(Copy2("*")), "star\n");
 
     fs::remove(FRecord);
     const TResult none = KavrinSvnWithoutRabbitVcs({"/command:update", "/path:" + FCopy2}, {{"TERMINAL", std::nullopt}});
