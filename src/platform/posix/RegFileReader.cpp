@@ -108,6 +108,10 @@ public:
             Fail(LineOfOffset(text, invalid), "not valid UTF-8");
         if (const std::size_t zero = text.find('\0'); zero != std::string_view::npos)
             Fail(LineOfOffset(text, zero), "a NUL character");
+        // The line ends of old Mac OS: read as one line, the file would pass for one cut short.
+        if (const std::size_t end = text.find_first_of("\r\n");
+            end != std::string_view::npos && text[end] == '\r' && text.substr(end + 1, 1) != "\n")
+            Fail(1, "the lines end with CR alone; only LF or CR LF ends a line");
         SplitLines(text);
         if (std::all_of(FLines.begin(), FLines.end(), [](std::string_view aLine) { return rtl::TrimBlanks(aLine).empty(); }))
             return;
@@ -152,6 +156,8 @@ private:
 
     std::string_view Decode(std::string_view aBytes)
     {
+        if (aBytes.size() >= 2 && aBytes[0] == '\xFE' && aBytes[1] == '\xFF')
+            Fail(1, "the text is UTF-16BE; only UTF-8 and UTF-16LE are read");
         if (aBytes.size() >= 2 && aBytes[0] == '\xFF' && aBytes[1] == '\xFE') {
             TUtf16Decoded decoded = Utf16LeToUtf8(aBytes.substr(2));
             if (!decoded.Valid())

@@ -1,7 +1,7 @@
 #pragma once
 // Reads the text of a registry file: the registry editor's export format, version 5.00, as UTF-8
 // (with or without a byte-order mark) or as UTF-16LE with its byte-order mark, with LF or CR LF
-// line ends. Sections "[ROOT\key\sub]" open a key (created with its parents), "[-ROOT\key]"
+// line ends (a file in UTF-16BE, or with lines ending in CR alone, is refused as such). Sections "[ROOT\key\sub]" open a key (created with its parents), "[-ROOT\key]"
 // deletes one with everything under it; value lines are "name"=data or @=data (the default
 // value), where data is "text", dword:1f, hex:01,02, hex(N):.. with '\' continuing the bytes on
 // the next line, or '-' to delete the value. Lines beginning with ';' are comments.

@@ -34,29 +34,39 @@ host::TFileResult Failure(int aError, const std::string& aWhat)
     return {aError, aWhat + ": " + std::generic_category().message(aError)};
 }
 
-host::TFileResult CopyExclusive(int aSource, const struct stat& aInfo, const std::string& aTarget)
+// A failure that says all of itself keeps its message; others name aWhat with the system's words.
+host::TFileResult Failure(const std::system_error& aError, const std::string& aWhat)
+{
+    if (dynamic_cast<const EFileError*>(&aError))
+        return {aError.code().value(), aError.what()};
+    return Failure(aError.code().value(), aWhat);
+}
+
+host::TFileResult CopyExclusive(int aSource, const struct stat& aInfo, const std::string& aSourcePath,
+                                const std::string& aTarget)
 {
     TFileHandle target(::open(aTarget.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, aInfo.st_mode & 0777));
     if (!target.IsOpen())
         return Failure(errno, aTarget); // it exists (or cannot be made): nothing of ours to clean up
     try {
-        CopyData(aSource, target.Fd(), aTarget);
+        CopyData(aSource, aInfo.st_size, aSourcePath, target.Fd(), aTarget);
         CopyTimes(target.Fd(), aInfo);
         target.Close(aTarget);
         return {};
     } catch (const std::system_error& error) {
         target = TFileHandle();
         ::unlink(aTarget.c_str()); // ours: created exclusively above
-        return Failure(error.code().value(), aTarget);
+        return Failure(error, aTarget);
     }
 }
 
-host::TFileResult CopyReplacing(int aSource, const struct stat& aInfo, const std::string& aTarget)
+host::TFileResult CopyReplacing(int aSource, const struct stat& aInfo, const std::string& aSourcePath,
+                                const std::string& aTarget)
 {
     try {
         TTempFile temp = CreateTempBeside(aTarget, aInfo.st_mode & 0777);
         try {
-            CopyData(aSource, temp.Handle.Fd(), temp.Path);
+            CopyData(aSource, aInfo.st_size, aSourcePath, temp.Handle.Fd(), temp.Path);
             CopyTimes(temp.Handle.Fd(), aInfo);
             temp.Handle.Close(temp.Path);
             if (::rename(temp.Path.c_str(), aTarget.c_str()) != 0)
@@ -64,10 +74,10 @@ host::TFileResult CopyReplacing(int aSource, const struct stat& aInfo, const std
             return {};
         } catch (const std::system_error& error) {
             ::unlink(temp.Path.c_str());
-            return Failure(error.code().value(), aTarget);
+            return Failure(error, aTarget);
         }
     } catch (const std::system_error& error) {
-        return Failure(error.code().value(), aTarget);
+        return Failure(error, aTarget);
     }
 }
 
@@ -94,20 +104,16 @@ host::TFileResult TFileSystem::CopyFile(const std::string& aSource, const std::s
 {
     if (aSource.empty() || aTarget.empty())
         return Failure(ENOENT, aSource.empty() ? std::string("No file to copy") : aSource);
-    // Opened without blocking: a pipe or a device would otherwise hold the open call until
-    // someone writes to it. Only a regular file is read, and then in blocking mode again.
-    TFileHandle source(::open(aSource.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    if (!source.IsOpen())
-        return Failure(errno, aSource);
+    // Only a regular file is copied: a pipe or a device fails at once.
     struct stat info {};
-    if (::fstat(source.Fd(), &info) != 0)
-        return Failure(errno, aSource);
-    if (!S_ISREG(info.st_mode))
-        return {S_ISDIR(info.st_mode) ? EISDIR : EINVAL, aSource + ": not a regular file"};
-    const int flags = ::fcntl(source.Fd(), F_GETFL);
-    if (flags < 0 || ::fcntl(source.Fd(), F_SETFL, flags & ~O_NONBLOCK) != 0)
-        return Failure(errno, aSource);
-    return aFailIfExists ? CopyExclusive(source.Fd(), info, aTarget) : CopyReplacing(source.Fd(), info, aTarget);
+    TFileHandle source;
+    try {
+        source = OpenRegularFile(aSource, info);
+    } catch (const std::system_error& error) {
+        return Failure(error, aSource);
+    }
+    return aFailIfExists ? CopyExclusive(source.Fd(), info, aSource, aTarget)
+                         : CopyReplacing(source.Fd(), info, aSource, aTarget);
 }
 
 std::optional<host::TEntryAttributes> TFileSystem::FindEntry(const std::string& aFolder, const std::string& aName)

@@ -17,7 +17,9 @@ public:
     // Copies content, permissions and modification time. With aFailIfExists the target is
     // created exclusively, so a file that exists or appears meanwhile is never touched, and a
     // failed copy removes only the file it created; otherwise the copy is written beside the
-    // target and renamed over it, so the target is never seen half-written.
+    // target (under a name that fits however long the target's is) and renamed over it, so the
+    // target is never seen half-written. A source that ends before the size it had when the copy
+    // began (cut short meanwhile) fails the copy, which says so and leaves nothing behind.
     host::TFileResult CopyFile(const std::string& aSource, const std::string& aTarget, bool aFailIfExists) override;
     std::optional<host::TEntryAttributes> FindEntry(const std::string& aFolder, const std::string& aName) override;
 };

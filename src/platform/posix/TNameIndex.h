@@ -3,11 +3,13 @@
 // Open addressing over a table of twice the entries at least: a lookup touches one or two
 // neighbouring slots, and a new name is told apart by its hash alone, without reaching the
 // entries, so a key of many values is read at nearly the same cost per value as a small one.
+// The hash is keyed for each process (NameHash.h), so that this holds for any names a file
+// brings, even names chosen to fall on one run of slots.
+#include "platform/posix/NameHash.h"
 #include "rtl/Text.h"
 
 #include <algorithm>
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -25,7 +27,7 @@ public:
     std::pair<TIterator, bool> Find(std::string_view aName) const
     {
         const std::string folded = rtl::FoldedKey(aName);
-        const std::size_t slot = SlotOf(folded, std::hash<std::string_view>()(folded));
+        const std::size_t slot = SlotOf(folded, NameHash(folded));
         if (!FSlots.empty() && FSlots[slot].Used)
             return {FSlots[slot].Entry, true};
         return {};
@@ -37,7 +39,7 @@ public:
         if (2 * (FCount + 1) > FSlots.size())
             Grow();
         const std::string folded = rtl::FoldedKey(TNameOf()(*aEntry));
-        const std::size_t hash = std::hash<std::string_view>()(folded);
+        const std::size_t hash = NameHash(folded);
         FSlots[SlotOf(folded, hash)] = {hash, aEntry, true};
         ++FCount;
     }
@@ -48,7 +50,7 @@ public:
         if (FSlots.empty())
             return;
         const std::string folded = rtl::FoldedKey(aName);
-        std::size_t hole = SlotOf(folded, std::hash<std::string_view>()(folded));
+        std::size_t hole = SlotOf(folded, NameHash(folded));
         if (!FSlots[hole].Used)
             return;
         // Entries after the hole that could sit in it move back, so no search stops short.

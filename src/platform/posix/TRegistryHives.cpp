@@ -5,7 +5,6 @@
 #include "platform/posix/TRegKeyNode.h"
 #include "platform/posix/Utf16.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <pwd.h>
@@ -21,11 +20,6 @@ using host::TRegRootKey;
 
 constexpr const char* RootNames[] = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE", "HKEY_USERS",
                                      "HKEY_CURRENT_CONFIG"};
-
-// File times have a coarse clock: a file changed again within this time of its last change may
-// keep its size and times (and, after a save, even reuse a freed inode). Such a file is read
-// again on every use until it is older.
-constexpr long long SettleNs = 2'000'000'000LL;
 
 std::size_t IndexOf(TRegRootKey aRoot)
 {
@@ -98,13 +92,6 @@ void CheckValue(std::string_view aName, const host::TRegValue& aValue)
         CheckText(aValue.Text, "Texts");
 }
 
-long long NowNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
 std::string KeyText(const TRegKeyNode& aRoot, const std::vector<std::string>& aPath)
 {
     std::string text = aRoot.Name();
@@ -148,9 +135,10 @@ void TRegistryHives::Load(THive& aHive)
     aHive.Error.clear();
     try {
         TFileStamp stamp;
-        const std::optional<std::string> content = ReadWholeFile(aHive.Path, &stamp);
+        const std::optional<std::string> content = ReadWholeFile(aHive.Path, &stamp, &aHive.Pin);
+        if (!content)
+            aHive.Pin = TFileHandle();
         aHive.Stamp = content ? std::optional<TFileStamp>(stamp) : std::nullopt;
-        aHive.Settled = !content || NowNs() - stamp.ModifiedNs > SettleNs;
         aHive.Loaded = true;
         aHive.Tree = content ? ReadRegFile(*content, aHive.Path, aHive.RootName)
                              : std::make_unique<TRegKeyNode>(aHive.RootName);
@@ -165,7 +153,7 @@ void TRegistryHives::Load(THive& aHive)
 TRegKeyNode& TRegistryHives::Current(TRegRootKey aRoot)
 {
     THive& hive = HiveOf(aRoot);
-    bool fresh = hive.Loaded && hive.Settled;
+    bool fresh = hive.Loaded;
     if (fresh) {
         try {
             fresh = StatFile(hive.Path) == hive.Stamp;
@@ -187,14 +175,17 @@ bool TRegistryHives::Modify(TRegRootKey aRoot, const std::function<bool(TRegKeyN
         const std::filesystem::path folder = std::filesystem::path(hive.Path).parent_path();
         if (!folder.empty())
             std::filesystem::create_directories(folder);
-        TFileLock lock(hive.Path + ".lock");
+        // A hive that is a link is saved where the link leads, and locked there, so that writers
+        // through the link and writers of the file itself take turns.
+        const std::string file = FollowLinks(hive.Path);
+        TFileLock lock(NameBeside(file, "", ".lock"));
         Load(hive);
         if (!hive.Tree)
             throw ERegistryException(hive.Error);
         if (!aChange(*hive.Tree))
             return false;
-        RemoveStaleTempsBeside(hive.Path);
-        ReplaceFileAtomically(hive.Path, WriteRegFile(*hive.Tree));
+        RemoveStaleTempsBeside(file);
+        ReplaceFileAtomically(file, WriteRegFile(*hive.Tree));
         hive.Loaded = false; // the saved file is read back on the next use
         return true;
     } catch (const std::system_error& e) {

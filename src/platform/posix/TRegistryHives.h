@@ -8,9 +8,13 @@
 // A missing file is an empty root; the first write creates it and its folder. Every write is
 // a read-modify-write under an exclusive lock on "<hive>.lock" and ends in an atomic replace,
 // so writers in several processes never lose each other's changes and a reader never sees half
-// a save; a save also removes the temporary files that killed saves left beside the hive. A
-// hive that cannot be parsed is reported (file and line) on every use and is never
-// overwritten. A hive is read again only when its file changed.
+// a save; a save also removes the temporary files that killed saves left beside the hive. A hive
+// that is a symbolic link is saved through it: the file it leads to is locked and replaced, and
+// the link stays. A hive that cannot be parsed is reported (file and line) on every use and is
+// never overwritten; one that is no regular file, or larger than 64 MB (MaxWholeFileSize), is
+// refused before it is read. A hive is read again only when its file changed: another inode (the
+// file read is kept open, so its inode is not reused), another size or other times. A hive just
+// saved is parsed once by each reader, however many reads follow.
 //
 // Writes keep to what the file can hold and the reader takes back (see RegFileReader.h): names
 // and texts are valid UTF-8 without NUL characters, names hold no line breaks, keys are at most
@@ -58,7 +62,9 @@ private:
         std::string RootName;
         bool Loaded = false;
         std::optional<TFileStamp> Stamp; // none: the file was missing
-        bool Settled = false;            // the file was old enough that its stamp tells every change
+        // The file that was read, kept open so that its inode cannot be given to a later file:
+        // a file with the same device, inode, size and times is the same file unchanged.
+        TFileHandle Pin;
         std::unique_ptr<TRegKeyNode> Tree;
         std::string Error;
     };

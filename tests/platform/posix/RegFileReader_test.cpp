@@ -50,6 +50,10 @@ TEST(RegFileReader, ReportsTheLineAndTheFault)
         {std::string(Header) + "[HKEY_CURRENT_USER\\A]\n\"a\"=\"\\\xC3\xA4\"\n", "(4): unknown escape '\\\xC3\xA4' in text"},
         {std::string(Header) + "[HKEY_CURRENT_USER\\A]\n\"a\"=hex(q):01\n", "(4): expected 'hex(N):' with a hex type number"},
         {std::string(Header) + "[HKEY_CURRENT_USER\\A]\n\"a\"=qword:1\n", "(4): unknown kind of value"},
+        // Line ends of CR alone, and UTF-16 in big-endian order, are told for what they are.
+        {"Windows Registry Editor Version 5.00\r\r[HKEY_CURRENT_USER\\A]\r\"a\"=\"1\"\r",
+         "(1): the lines end with CR alone; only LF or CR LF ends a line"},
+        {std::string("\xFE\xFF\0W\0i\0n\0\n", 10), "(1): the text is UTF-16BE; only UTF-8 and UTF-16LE are read"},
         // UTF-16LE whose third line holds an unpaired surrogate.
         {std::string("\xFF\xFE" "a\0\n\0b\0\n\0\x00\xD8", 12), "(3): not valid UTF-16"},
     };

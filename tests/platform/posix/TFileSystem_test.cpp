@@ -1,13 +1,16 @@
 #include "platform/posix/TFileSystem.h"
 
+#include "FolderWatch.h"
 #include "PosixTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -115,6 +118,83 @@ TEST_F(TFileSystemTest, CopyWithoutOverwritingNeverTouchesAnExistingTarget)
     EXPECT_FALSE(FFiles.CopyFile("/proc/self/mem", Path("b.pas"), false));
     EXPECT_EQ(ReadText(Path("b.pas")), "theirs");
     EXPECT_EQ(Names(), (std::vector<std::string>{"a.pas", "b.pas"}));
+}
+
+// Targets with the longest names the file system takes are copied in either mode, new or over
+// an existing file: the file written beside the target has a name that fits as well.
+TEST_F(TFileSystemTest, CopiesToTheLongestNames)
+{
+    WriteText(Path("a.pas"), "unit a;");
+    std::string umlauts; // 255 bytes of two-byte characters and one more byte
+    for (int i = 0; i < 127; ++i)
+        umlauts += "\xC3\xA4";
+    const std::string names[] = {std::string(251, 'n') + ".pas", umlauts + "x"};
+    for (const std::string& name : names) {
+        ASSERT_EQ(name.size(), 255u);
+        for (bool failIfExists : {true, false}) {
+            SCOPED_TRACE(name + (failIfExists ? " new" : " replaced"));
+            const host::TFileResult result = FFiles.CopyFile(Path("a.pas"), Path(name), failIfExists);
+            EXPECT_TRUE(result) << result.Text;
+            EXPECT_EQ(ReadText(Path(name)), "unit a;");
+            EXPECT_EQ(Names(), (std::vector<std::string>{"a.pas", name}));
+        }
+        fs::remove(Path(name));
+    }
+}
+
+// A source cut short while it is copied fails the copy with the reason, naming the source, and
+// nothing half-copied stays: the copy runs in a child process that is stopped as soon as it
+// writes, the source is truncated, and the copy goes on.
+TEST_F(TFileSystemTest, CopyOfASourceThatShrinksMidwayFails)
+{
+    constexpr off_t Size = off_t(1) << 30; // sparse: it takes no room on the disk
+    const std::string source = Path("big.bin");
+    fs::create_directory(Path("to"));
+    const std::string target = Path("to/copy.bin");
+    for (bool failIfExists : {true, false}) {
+        SCOPED_TRACE(failIfExists ? "new target" : "replaced target");
+        WriteText(source, "start");
+        ASSERT_EQ(::truncate(source.c_str(), Size), 0);
+        if (!failIfExists)
+            WriteText(target, "theirs");
+        posix_test::TFolderWatch watch(Path("to"), IN_MODIFY);
+        int result[2];
+        ASSERT_EQ(::pipe(result), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const host::TFileResult copied = posix::TFileSystem().CopyFile(source, target, failIfExists);
+            const std::string report = std::to_string(copied.Code) + " " + copied.Text;
+            [[maybe_unused]] const ssize_t put = ::write(result[1], report.data(), report.size());
+            ::_exit(0);
+        }
+        ::close(result[1]);
+        const std::vector<posix_test::TFolderWatch::TEvent> writes = watch.Take(std::chrono::seconds(30));
+        ::kill(child, SIGSTOP);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, WUNTRACED), child);
+        ASSERT_TRUE(WIFSTOPPED(status)) << "the copy ended before it could be stopped";
+        ASSERT_FALSE(writes.empty());
+        const std::string written = Path("to/" + writes.front().Name);
+        ASSERT_LT(fs::file_size(written), static_cast<std::uintmax_t>(Size / 2)) << "stopped too late";
+        ASSERT_EQ(::truncate(source.c_str(), 4096), 0);
+        ::kill(child, SIGCONT);
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        char buffer[4096];
+        const ssize_t got = ::read(result[0], buffer, sizeof buffer);
+        ::close(result[0]);
+        const std::string report(buffer, got > 0 ? static_cast<std::size_t>(got) : 0);
+        EXPECT_NE(report.substr(0, 2), "0 ") << report;
+        EXPECT_NE(report.find(source), std::string::npos) << report;
+        EXPECT_NE(report.find("shrank"), std::string::npos) << report;
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(Path("to")))
+            left.push_back(entry.path().filename().string());
+        EXPECT_EQ(left, failIfExists ? std::vector<std::string>{} : std::vector<std::string>{"copy.bin"});
+        if (!failIfExists) {
+            EXPECT_TRUE(ReadText(target) == "theirs") << fs::file_size(target) << " bytes";
+        }
+        fs::remove(target);
+    }
 }
 
 // An entry directly inside a folder is found with its attributes: hidden by a leading dot,

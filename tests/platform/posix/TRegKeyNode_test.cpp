@@ -1,8 +1,14 @@
 #include "platform/posix/TRegKeyNode.h"
 
+#include "rtl/Text.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -77,4 +83,42 @@ TEST(TRegKeyNode, FreesAnyDepth)
         key = &key->FindOrAddKey("k");
     root.reset();
     SUCCEED();
+}
+
+// 64,000 names chosen so that an index keyed by nothing but the names would put them all in one
+// run of neighbouring slots (std::hash of the folded name, whose low bits pick the slot in a table
+// of 131,072) are added and found in about the time of 64,000 names taken as they come: the
+// index's hash is keyed anew in each process, so no set of names can be chosen to collide.
+TEST(TRegKeyNode, NamesChosenToCollideCostNoMoreThanOthers)
+{
+    constexpr std::size_t Count = 64000;
+    constexpr std::size_t TableSize = 1 << 17;
+    std::vector<std::string> chosen, plain;
+    for (unsigned long long i = 0; chosen.size() < Count; ++i) {
+        std::string name = "filter " + std::to_string(i);
+        if (plain.size() < Count)
+            plain.push_back(name);
+        if ((std::hash<std::string_view>()(name) & (TableSize - 1)) < TableSize / 64)
+            chosen.push_back(std::move(name));
+    }
+    ASSERT_TRUE(std::all_of(chosen.begin(), chosen.end(), [](const std::string& aName) { return rtl::FoldedKey(aName) == aName; }));
+    // The fastest of three rounds of adding every name and finding each again.
+    auto seconds = [](const std::vector<std::string>& aNames) {
+        double fastest = 1e9;
+        for (int round = 0; round < 3; ++round) {
+            const auto start = std::chrono::steady_clock::now();
+            posix::TRegKeyNode key("K");
+            for (const std::string& name : aNames)
+                key.SetValue(name, host::TRegValue::String("*.pas"), 1);
+            std::size_t found = 0;
+            for (const std::string& name : aNames)
+                found += key.FindValue(name) != nullptr;
+            EXPECT_EQ(found, aNames.size());
+            fastest = std::min(fastest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+        return fastest;
+    };
+    const double plainSeconds = seconds(plain);
+    const double chosenSeconds = seconds(chosen);
+    EXPECT_LE(chosenSeconds, 3 * plainSeconds) << chosenSeconds << " s against " << plainSeconds << " s";
 }

@@ -1,5 +1,7 @@
 #include "platform/posix/TRegistryHives.h"
 
+#include "BoundedChild.h"
+#include "FolderWatch.h"
 #include "PosixTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -690,6 +692,101 @@ TEST_F(TRegistryHivesTest, SeesChangesMadeByOthers)
 
     std::filesystem::remove(FUserFile);
     EXPECT_FALSE(reader->KeyExists(HKCU, "K"));
+}
+
+// A hive that is a symbolic link (through a chain of links, relative and absolute) is saved
+// through it: the links stay links, and the file they lead to holds the change with its
+// permissions, nothing left beside it or beside the link.
+TEST_F(TRegistryHivesTest, SavesThroughSymbolicLinks)
+{
+    namespace fs = std::filesystem;
+    const std::string file = FFolder.Path("dotfiles/kavrin.reg");
+    fs::create_directories(FFolder.Path("dotfiles"));
+    fs::create_directories(fs::path(FUserFile).parent_path());
+    WriteText(file, "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\K]\n\"old\"=\"0\"\n\n");
+    ::chmod(file.c_str(), 0600);
+    fs::create_symlink(file, FFolder.Path("dotfiles/middle.reg"));
+    fs::create_symlink("../../dotfiles/middle.reg", FUserFile);
+
+    Open()->WriteValue(HKCU, "K", "new", Str("1"));
+    EXPECT_TRUE(fs::is_symlink(FUserFile));
+    EXPECT_EQ(fs::read_symlink(FUserFile), "../../dotfiles/middle.reg");
+    EXPECT_TRUE(fs::is_symlink(FFolder.Path("dotfiles/middle.reg")));
+    EXPECT_NE(ReadText(file).find("\"new\"=\"1\""), std::string::npos) << ReadText(file);
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(Open()->GetValueNames(HKCU, "K"), (std::vector<std::string>{"old", "new"}));
+    EXPECT_EQ(TempFilesBeside(file), std::vector<std::string>{});
+    EXPECT_EQ(TempFilesBeside(FUserFile), std::vector<std::string>{});
+}
+
+// A hive whose name is as long as the file system takes is saved and read back: its lock and
+// the file written beside it get names that fit.
+TEST_F(TRegistryHivesTest, HiveWithTheLongestNameSaves)
+{
+    FUserFile = FFolder.Path(std::string(251, 'h') + ".reg");
+    Open()->CreateKey(HKCU, "K");
+    Open()->WriteValue(HKCU, "K", "v", Str("1"));
+    EXPECT_EQ(Open()->ReadValue(HKCU, "K", "v")->Text, "1");
+    std::size_t beside = 0; // the lock; no temporary file stays
+    for (const auto& entry : std::filesystem::directory_iterator(FFolder.Path()))
+        beside += entry.path() != FUserFile;
+    EXPECT_EQ(beside, 1u);
+}
+
+// A hive that is no regular file (a FIFO, a device) or is larger than 64 MB is refused at once,
+// with its name and the reason, on reading and on writing, and nothing is written.
+TEST_F(TRegistryHivesTest, SpecialOrHugeHiveIsRefusedAtOnce)
+{
+    const std::string pipe = FFolder.Path("pipe.reg");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string huge = FFolder.Path("huge.reg");
+    WriteText(huge, "Windows Registry Editor Version 5.00\n");
+    ASSERT_EQ(::truncate(huge.c_str(), (off_t(64) << 20) + 1), 0);
+    struct TRow {
+        std::string File;
+        const char* Reason;
+        bool Write; // a write is tried as well (not beside a device: its lock would be made there)
+    };
+    const TRow Rows[] = {{pipe, "a FIFO, not a regular file", true},
+                         {"/dev/zero", "a character device, not a regular file", false},
+                         {huge, "larger than 64 MB", true}};
+    for (const TRow& row : Rows) {
+        SCOPED_TRACE(row.File);
+        for (bool write : {false, row.Write}) {
+            const posix_test::TBoundedOutcome outcome = posix_test::RunBounded([&] {
+                posix::TRegistryHives hives(row.File);
+                if (write)
+                    hives.WriteValue(HKCU, "", "v", Str("1"));
+                else
+                    hives.ReadValue(HKCU, "K", "v");
+            });
+            ASSERT_TRUE(outcome.Ended) << "the hive's use did not end";
+            EXPECT_NE(outcome.Thrown.find(row.File), std::string::npos) << outcome.Thrown;
+            EXPECT_NE(outcome.Thrown.find(row.Reason), std::string::npos) << outcome.Thrown;
+            EXPECT_LT(outcome.Seconds, 2.0);
+        }
+    }
+    EXPECT_EQ(std::filesystem::file_size(huge), (std::uintmax_t(64) << 20) + 1);
+}
+
+// A save followed by many reads parses the file once in each reader, the saving one too, however
+// soon after the save they come: a change is told by the file's inode, size and times.
+TEST_F(TRegistryHivesTest, ReadsAfterASaveParseTheFileOnce)
+{
+    auto writer = Open();
+    writer->CreateKey(HKCU, "K");
+    auto reader = Open();
+    EXPECT_FALSE(reader->ReadValue(HKCU, "K", "v"));
+    // Each open is followed by its close, so the kernel reports every open on its own.
+    posix_test::TFolderWatch watch(std::filesystem::path(FUserFile).parent_path().string(),
+                                   IN_OPEN | IN_CLOSE_NOWRITE);
+    writer->WriteValue(HKCU, "K", "v", Str("1"));
+    watch.Take(); // the save's own read
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_EQ(writer->ReadValue(HKCU, "K", "v")->Text, "1");
+        EXPECT_EQ(reader->ReadValue(HKCU, "K", "v")->Text, "1");
+    }
+    EXPECT_EQ(watch.Count(IN_OPEN, "HKEY_CURRENT_USER.reg"), 2u);
 }
 
 // The hives lie where the XDG rules put them, unless the environment or the constructor

@@ -1,0 +1,115 @@
+#include "platform/posix/FileUtil.h"
+
+#include "BoundedChild.h"
+#include "PosixTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using posix_test::ReadText;
+using posix_test::WriteText;
+namespace fs = std::filesystem;
+
+constexpr off_t Limit = off_t(64) << 20; // the most a registry file may hold
+
+// Only a regular file of at most 64 MB is read; anything else is refused at once, before a byte
+// is read or the open waits for a writer, with the file's name and the reason. A missing file is
+// none, and a file at the limit is read whole.
+TEST(FileUtil, ReadsOnlyRegularFilesUpToTheLimit)
+{
+    const posix_test::TTempFolder folder;
+    ASSERT_EQ(::mkfifo(folder.Path("pipe").c_str(), 0600), 0);
+    WriteText(folder.Path("over"), "");
+    ASSERT_EQ(::truncate(folder.Path("over").c_str(), Limit + 1), 0);
+    WriteText(folder.Path("at"), "x");
+    ASSERT_EQ(::truncate(folder.Path("at").c_str(), Limit), 0);
+    struct TRow {
+        std::string Path;
+        const char* Reason;
+    };
+    const TRow Rows[] = {
+        {"/dev/zero", "a character device, not a regular file"},
+        {folder.Path("pipe"), "a FIFO, not a regular file"},
+        {folder.Path(), "a folder, not a regular file"},
+        {folder.Path("over"), "larger than 64 MB"},
+    };
+    for (const TRow& row : Rows) {
+        SCOPED_TRACE(row.Path);
+        const posix_test::TBoundedOutcome outcome = posix_test::RunBounded([&] { posix::ReadWholeFile(row.Path); });
+        ASSERT_TRUE(outcome.Ended) << "the read did not end";
+        EXPECT_NE(outcome.Thrown.find(row.Path), std::string::npos) << outcome.Thrown;
+        EXPECT_NE(outcome.Thrown.find(row.Reason), std::string::npos) << outcome.Thrown;
+        EXPECT_LT(outcome.Seconds, 2.0);
+    }
+    EXPECT_EQ(posix::ReadWholeFile(folder.Path("at"))->size(), static_cast<std::size_t>(Limit));
+    EXPECT_FALSE(posix::ReadWholeFile(folder.Path("missing")));
+}
+
+// A replace through a symbolic link (a chain of them, relative and absolute) writes the file the
+// links lead to, keeping its permissions; the links stay links, and nothing is left beside either.
+TEST(FileUtil, ReplacesThroughSymbolicLinks)
+{
+    const posix_test::TTempFolder folder;
+    fs::create_directories(folder.Path("real"));
+    fs::create_directories(folder.Path("links"));
+    const std::string file = folder.Path("real/settings.reg");
+    WriteText(file, "old");
+    ::chmod(file.c_str(), 0640);
+    fs::create_symlink(file, folder.Path("real/middle.reg"));
+    fs::create_symlink("../real/middle.reg", folder.Path("links/settings.reg"));
+
+    posix::ReplaceFileAtomically(folder.Path("links/settings.reg"), "new");
+    EXPECT_EQ(ReadText(file), "new");
+    EXPECT_TRUE(fs::is_symlink(folder.Path("links/settings.reg")));
+    EXPECT_EQ(fs::read_symlink(folder.Path("links/settings.reg")), "../real/middle.reg");
+    EXPECT_TRUE(fs::is_symlink(folder.Path("real/middle.reg")));
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path("links")), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path("real")), fs::directory_iterator()), 2);
+
+    // A link that leads nowhere yet: the file is made where it points.
+    fs::create_symlink("made.reg", folder.Path("real/dangling.reg"));
+    posix::ReplaceFileAtomically(folder.Path("real/dangling.reg"), "made");
+    EXPECT_TRUE(fs::is_symlink(folder.Path("real/dangling.reg")));
+    EXPECT_EQ(ReadText(folder.Path("real/made.reg")), "made");
+}
+
+// Files with names as long as the file system takes (the export of filters to such a name) are
+// replaced: the temporary file beside them gets a name that fits, and a stale one is found again.
+TEST(FileUtil, ReplacesFilesWithTheLongestNames)
+{
+    const posix_test::TTempFolder folder;
+    for (std::size_t length : {240u, 255u}) {
+        SCOPED_TRACE(length);
+        const std::string file = folder.Path(std::string(length - 4, 'f') + ".reg");
+        posix::ReplaceFileAtomically(file, "first");
+        posix::ReplaceFileAtomically(file, "second");
+        EXPECT_EQ(ReadText(file), "second");
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1);
+        // A save killed midway leaves its file; the next save's clean-up knows it by its name.
+        const pid_t child = ::fork();
+        if (child == 0) {
+            try {
+                posix::CreateTempBeside(file, 0600);
+            } catch (...) {
+                ::_exit(1);
+            }
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 2);
+        posix::RemoveStaleTempsBeside(file);
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1);
+        fs::remove(file);
+    }
+}
+
+} // namespace
