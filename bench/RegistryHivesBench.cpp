@@ -6,9 +6,15 @@
 // for each one read shows as 64x and more). Beside them, the floor of a load: the lines of the
 // file kept as strings in a list. Goal: at most 1.5x. With --benchmark_repetitions=N each figure
 // is the fastest of the N runs.
+//
+// Beside them, a hive of 64,000 names chosen to collide in an index keyed by nothing but the names
+// (std::hash of the folded name, whose low bits pick the slot) against the same number taken as
+// they come: the ratio of their loading times is 1 when no set of names can be chosen to collide.
+// Goal: at most 3x.
 #include "platform/posix/RegFileReader.h"
 #include "platform/posix/RegFileWriter.h"
 #include "platform/posix/TRegistryHives.h"
+#include "rtl/Text.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,9 +23,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <list>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -38,6 +46,22 @@ std::string HiveText(int aValues)
     return text + "\n";
 }
 
+// A hive of aValues filters whose names, chosen among "Filter N", all have the low bits of
+// std::hash of their folded name below a 64th of a table of 131,072 slots.
+std::string CraftedHiveText(int aValues)
+{
+    constexpr std::size_t TableSize = 1 << 17;
+    std::string text = "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\KavrinDelphi2010\\Filters]\n";
+    for (long long i = 0, chosen = 0; chosen < aValues; ++i) {
+        const std::string name = "Filter " + std::to_string(i);
+        if ((std::hash<std::string_view>()(rtl::FoldedKey(name)) & (TableSize - 1)) >= TableSize / 64)
+            continue;
+        text += "\"" + name + "\"=\"*.pas;*.dfm;*.r" + std::to_string(i) + "\"\n";
+        ++chosen;
+    }
+    return text + "\n";
+}
+
 void SetPerValue(benchmark::State& aState, int aValues)
 {
     aState.counters["per_value"] =
@@ -53,6 +77,16 @@ void BM_LoadHive(benchmark::State& aState)
     SetPerValue(aState, values);
 }
 BENCHMARK(BM_LoadHive)->Arg(1000)->Arg(4000)->Arg(16000)->Arg(64000)->Unit(benchmark::kMillisecond);
+
+void BM_LoadCraftedHive(benchmark::State& aState)
+{
+    const int values = static_cast<int>(aState.range(0));
+    const std::string text = CraftedHiveText(values);
+    for (auto _ : aState)
+        benchmark::DoNotOptimize(posix::ReadRegFile(text, "bench.reg", "HKEY_CURRENT_USER"));
+    SetPerValue(aState, values);
+}
+BENCHMARK(BM_LoadCraftedHive)->Arg(Largest)->Unit(benchmark::kMillisecond);
 
 // The floor of a load: the file's lines kept as strings of their own, in a list, as the keys keep
 // their values, and freed again.
@@ -134,5 +168,11 @@ int main(int argc, char** argv)
     PrintRatio(reporter, "BM_LoadHive", "loading the hive");
     PrintRatio(reporter, "BM_WriteHive", "writing the hive");
     PrintRatio(reporter, "BM_WriteValue", "one WriteValue, saved on disk");
+    const auto random = reporter.PerValue.find("BM_LoadHive/" + std::to_string(Largest));
+    const auto crafted = reporter.PerValue.find("BM_LoadCraftedHive/" + std::to_string(Largest));
+    if (random != reporter.PerValue.end() && crafted != reporter.PerValue.end() && random->second > 0)
+        std::printf("\n%d names chosen to collide against as many taken as they come, loading the hive:\n"
+                    "  %8.3f us per value against %8.3f us: %5.2fx (goal at most 3x)\n",
+                    Largest, crafted->second * 1e6, random->second * 1e6, crafted->second / random->second);
     return 0;
 }
