@@ -22,16 +22,38 @@ host::TFileResult Failure(DWORD aError, const std::string& aWhat)
     return {static_cast<int>(code), aWhat + ": " + SystemErrorText(aError)};
 }
 
-// A name beside aTarget that no other copy of ours takes at the same time.
+// The longest name of an entry, in UTF-16 units.
+constexpr std::size_t MaxNameLength = 255;
+
+// A name beside aTarget that no other copy of ours takes at the same time. It fits however long
+// the target's name is: a name that would be too long keeps only as much of the target's as fits.
 std::wstring TemporaryBeside(const std::wstring& aTarget)
 {
     static std::atomic<unsigned> counter{0};
-    return aTarget + L".kavrin-" + std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(++counter) +
-           L".tmp";
+    const std::wstring suffix =
+        L".kavrin-" + std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(++counter) + L".tmp";
+    const std::size_t slash = aTarget.find_last_of(L"\\/:");
+    const std::size_t start = slash == std::wstring::npos ? 0 : slash + 1;
+    std::size_t keep = aTarget.size() - start;
+    if (keep + suffix.size() > MaxNameLength) {
+        keep = MaxNameLength - suffix.size();
+        if (keep > 0 && aTarget[start + keep - 1] >= 0xD800 && aTarget[start + keep - 1] <= 0xDBFF)
+            --keep; // not half a surrogate pair
+    }
+    return aTarget.substr(0, start + keep) + suffix;
 }
 
-// Whether aPath names a file on disk (not a folder, a device, a pipe or a console).
-DWORD CheckCopySource(const std::wstring& aPath)
+ULONGLONG SizeOf(const std::wstring& aPath)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!::GetFileAttributesExW(aPath.c_str(), GetFileExInfoStandard, &data))
+        return 0;
+    return (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+// Whether aPath names a file on disk (not a folder, a device, a pipe or a console); aSize
+// receives its size.
+DWORD CheckCopySource(const std::wstring& aPath, ULONGLONG& aSize)
 {
     const HANDLE file =
         ::CreateFileW(aPath.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -46,6 +68,7 @@ DWORD CheckCopySource(const std::wstring& aPath)
         return ERROR_INVALID_FUNCTION;
     if ((information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
         return ERROR_ACCESS_DENIED; // what CopyFileW answers for a folder
+    aSize = (static_cast<ULONGLONG>(information.nFileSizeHigh) << 32) | information.nFileSizeLow;
     return ERROR_SUCCESS;
 }
 
@@ -73,7 +96,8 @@ host::TFileResult TFileSystem::CopyFile(const std::string& aSource, const std::s
     if (aSource.empty() || aTarget.empty())
         return Failure(ERROR_FILE_NOT_FOUND, aSource.empty() ? std::string("No file to copy") : aSource);
     const std::wstring source = ToWide(aSource), target = ToWide(aTarget);
-    if (const DWORD error = CheckCopySource(source); error != ERROR_SUCCESS)
+    ULONGLONG size = 0;
+    if (const DWORD error = CheckCopySource(source, size); error != ERROR_SUCCESS)
         return Failure(error, aSource);
     if (aFailIfExists && ::GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES)
         return Failure(static_cast<DWORD>(host::ERROR_FILE_EXISTS),
@@ -83,6 +107,13 @@ host::TFileResult TFileSystem::CopyFile(const std::string& aSource, const std::s
         const DWORD error = ::GetLastError();
         ::DeleteFileW(temporary.c_str());
         return Failure(error, error == ERROR_FILE_NOT_FOUND || error == ERROR_SHARING_VIOLATION ? aSource : aTarget);
+    }
+    // A source cut short while it was copied gives a copy shorter than the file that was checked.
+    if (const ULONGLONG copied = SizeOf(temporary); copied < size) {
+        ::SetFileAttributesW(temporary.c_str(), FILE_ATTRIBUTE_NORMAL);
+        ::DeleteFileW(temporary.c_str());
+        return {ERROR_HANDLE_EOF, "Cannot copy " + aSource + ": it shrank while it was copied (" +
+                                      std::to_string(copied) + " of its " + std::to_string(size) + " bytes were read)"};
     }
     if (!::MoveFileExW(temporary.c_str(), target.c_str(), aFailIfExists ? 0 : MOVEFILE_REPLACE_EXISTING)) {
         const DWORD error = ::GetLastError();

@@ -2,6 +2,8 @@
 #include "platform/win32/TFileSystem.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include "WinTestSupport.h"
 
@@ -124,4 +126,72 @@ TEST(FileSystem, FindEntryReadsTheAttributes)
     for (const char* name : {"", ".", "..", "missing", "wc\\plain.pas", "*", "pl?in.pas", "plain.pas/"})
         EXPECT_FALSE(files.FindEntry(folder, name)) << name;
     SetAttributes(temp.Path("wc/ro.pas"), FILE_ATTRIBUTE_NORMAL);
+}
+
+// Targets with the longest name an entry may have are copied, new or over an existing file: the
+// file written beside the target has a name that fits as well.
+TEST(FileSystem, CopiesToTheLongestNames)
+{
+    TTempFolder temp;
+    win32::TFileSystem files;
+    const std::string source = temp.File("a.pas", "unit a;");
+    const std::string name = std::string(251, 'n') + ".pas";
+    for (bool failIfExists : {true, false}) {
+        SCOPED_TRACE(failIfExists ? "new" : "replaced");
+        const host::TFileResult result = files.CopyFile(source, temp.Path(name), failIfExists);
+        EXPECT_TRUE(result) << result.Text;
+        EXPECT_EQ(ReadText(temp.Path(name)), "unit a;");
+        EXPECT_EQ(Names(temp.Path()), (std::vector<std::string>{"a.pas", name}));
+    }
+}
+
+// A source cut short while it is copied fails the copy, naming the source, and leaves nothing
+// behind: a large source is truncated as soon as the copy's file beside the target appears.
+TEST(FileSystem, CopyOfASourceThatShrinksMidwayFails)
+{
+    TTempFolder temp;
+    win32::TFileSystem files;
+    const std::string source = temp.File("big.bin", "start");
+    constexpr LONGLONG Size = LONGLONG(1) << 30;
+    const std::wstring wideSource = win32::ToWide(source);
+    const HANDLE writer = ::CreateFileW(wideSource.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    LARGE_INTEGER end{};
+    end.QuadPart = Size;
+    ASSERT_TRUE(::SetFilePointerEx(writer, end, nullptr, FILE_BEGIN) && ::SetEndOfFile(writer));
+    temp.Folder("to");
+    const std::string target = temp.Path("to/copy.bin");
+    std::atomic<bool> done{false};
+    std::atomic<bool> truncated{false};
+    std::thread cutter([&] {
+        const std::wstring pattern = win32::ToWide(temp.Path("to/*"));
+        while (!done) {
+            WIN32_FIND_DATAW found{};
+            const HANDLE search = ::FindFirstFileW(pattern.c_str(), &found);
+            bool written = false;
+            if (search != INVALID_HANDLE_VALUE) {
+                do
+                    written = written || (found.cFileName[0] != L'.' && std::wstring(found.cFileName) != L"copy.bin" &&
+                                          found.nFileSizeLow > 0);
+                while (::FindNextFileW(search, &found));
+                ::FindClose(search);
+            }
+            if (written) {
+                LARGE_INTEGER small{};
+                small.QuadPart = 4096;
+                truncated = ::SetFilePointerEx(writer, small, nullptr, FILE_BEGIN) && ::SetEndOfFile(writer);
+                return;
+            }
+        }
+    });
+    const host::TFileResult result = files.CopyFile(source, target, false);
+    done = true;
+    cutter.join();
+    ::CloseHandle(writer);
+    ASSERT_TRUE(truncated) << "the copy ended before the source could be cut short";
+    EXPECT_FALSE(result.Ok());
+    EXPECT_NE(result.Text.find(source), std::string::npos) << result.Text;
+    EXPECT_NE(result.Text.find("shrank"), std::string::npos) << result.Text;
+    EXPECT_EQ(Names(temp.Path("to")), std::vector<std::string>{});
 }
