@@ -2,6 +2,7 @@
 
 #include "explorer/uAbout.h"
 #include "explorer/uExplorer.h"
+#include "explorer/uStartProgram.h"
 #include "filters/uOrganizeFilters.h"
 #include "host/BorlandIDEServices.h"
 #include "host/IFileSystem.h"
@@ -9,6 +10,8 @@
 #include "host/INTAServices.h"
 #include "host/TOSServices.h"
 #include "package/PackageResources.h"
+#include "resources/uStartProgramStrings.h"
+#include "rtl/Format.h"
 #include "rtl/Paths.h"
 #include "shellctrls/TShellTreeView.h"
 #include "vcl/Clipboard.h"
@@ -127,14 +130,8 @@ std::optional<std::string> ExaminedFolder(host::IFileSystem& aFiles, const std::
 
 void RunTortoise(const std::string& aArguments)
 {
-    if (host::ILauncher* launcher = host::OS().Launcher)
-        launcher->WinExec(uExplorer::QuotedPathText(uExplorer::TortoisePath) + " " + aArguments, host::SW_SHOW);
-}
-
-void StartProgram(const std::string& aCommandLine)
-{
-    if (host::ILauncher* launcher = host::OS().Launcher)
-        launcher->WinExec(aCommandLine, host::SW_SHOWNORMAL);
+    uStartProgram::StartProgramOrRaise(uExplorer::QuotedPathText(uExplorer::TortoisePath) + " " + aArguments, host::SW_SHOW,
+                                   rtl::Format(uStartProgram::_sMsgCannotStartClient, {uExplorer::TortoisePath}));
 }
 
 // A file's path is replaced by its folder (the final separator kept); anything else stays.
@@ -207,11 +204,15 @@ void ExceuteFlyAction(vcl::TObject* Sender)
     switch (tag) {
     case VerbExplorer:
         if (!editorFile.empty())
-            StartProgram(uExplorer::ExplorerCommandLine(editorFile));
+            uStartProgram::StartProgramOrRaise(uExplorer::ExplorerCommandLine(editorFile), host::SW_SHOWNORMAL,
+                                           rtl::Format(uStartProgram::_sMsgCannotShowInFileManager, {editorFile}));
         break;
     case VerbCommandPrompt:
-        if (!editorFile.empty())
-            StartProgram(uExplorer::CommandPromptCommandLine(rtl::ExtractFilePath(editorFile)));
+        if (!editorFile.empty()) {
+            const std::string folder = rtl::ExtractFilePath(editorFile);
+            uStartProgram::StartProgramOrRaise(uExplorer::CommandPromptCommandLine(folder), host::SW_SHOWNORMAL,
+                                           rtl::Format(uStartProgram::_sMsgCannotOpenCommandPrompt, {folder}));
+        }
         break;
     case VerbCopyPath:
         if (!editorFile.empty())

@@ -1,8 +1,6 @@
 #include "explorer/uAbout.h"
 
-#include "host/ILauncher.h"
-#include "host/IShellExecute.h"
-#include "host/TOSServices.h"
+#include "explorer/uStartProgram.h"
 #include "package/PackageResources.h"
 #include "resources/uAboutStrings.h"
 #include "vcl/FormClass.h"
@@ -18,10 +16,10 @@ std::unique_ptr<TfrmAbout> frmAbout;
 
 namespace {
 
+// A link nothing can open (no mail program, no browser) is said, as every failed start is.
 void OpenWithShell(const std::string& aFile)
 {
-    if (host::IShellExecute* shell = host::OS().Shell)
-        shell->ShellExecute(_sOpenVerb, aFile, {}, {}, host::SW_SHOWNORMAL);
+    uStartProgram::ShellOpenOrRaise(_sOpenVerb, aFile);
 }
 
 } // namespace

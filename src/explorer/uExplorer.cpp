@@ -1,6 +1,7 @@
 #include "explorer/uExplorer.h"
 
 #include "explorer/uAbout.h"
+#include "explorer/uStartProgram.h"
 #include "expert/uExplorerExpert.h"
 #include "filters/uOrganizeFilters.h"
 #include "host/BorlandIDEServices.h"
@@ -19,6 +20,7 @@
 #include "rtl/Paths.h"
 #include "rtl/Text.h"
 #include "resources/uExplorerStrings.h"
+#include "resources/uStartProgramStrings.h"
 #include "shellctrls/TRootFolder.h"
 #include "shellctrls/TShellComboBox.h"
 #include "shellctrls/TShellContextMenu.h"
@@ -336,8 +338,7 @@ void TfrmExplorer::acExplorerExecute(vcl::TObject*)
     const std::string item = SelectedItemPath();
     if (item.empty())
         return;
-    if (host::ILauncher* launcher = host::OS().Launcher)
-        launcher->WinExec(ExplorerCommandLine(item), host::SW_SHOWNORMAL);
+    uStartProgram::StartProgramOrRaise(ExplorerCommandLine(item), host::SW_SHOWNORMAL, rtl::Format(uStartProgram::_sMsgCannotShowInFileManager, {item}));
 }
 
 void TfrmExplorer::acCommandPromptExecute(vcl::TObject*)
@@ -345,8 +346,8 @@ void TfrmExplorer::acCommandPromptExecute(vcl::TObject*)
     const std::string directory = CommandFolder();
     if (directory.empty())
         return;
-    if (host::ILauncher* launcher = host::OS().Launcher)
-        launcher->WinExec(CommandPromptCommandLine(directory), host::SW_SHOWNORMAL);
+    uStartProgram::StartProgramOrRaise(CommandPromptCommandLine(directory), host::SW_SHOWNORMAL,
+                        rtl::Format(uStartProgram::_sMsgCannotOpenCommandPrompt, {directory}));
 }
 
 void TfrmExplorer::acCopyPathExecute(vcl::TObject*)
@@ -701,7 +702,14 @@ void TfrmExplorer::ShellTreeView1DblClick(vcl::TObject*)
         info.Mask = host::SEE_MASK_INVOKEIDLIST;
         info.IDList = folder->AbsoluteID();
         info.Show = host::SW_SHOW;
-        shell->ShellExecuteEx(info);
+        if (shell->ShellExecuteEx(info))
+            return;
+        // The shell says no more than that; whether the item is still there tells the user why.
+        const std::string& path = folder->PathName();
+        host::IFileSystem* files = host::OS().Files;
+        const bool exists = files && (files->FileExists(path) || files->DirectoryExists(path));
+        throw rtl::Exception(rtl::Format(uStartProgram::_sMsgCannotOpen, {path}) + "\n" +
+                             (exists ? uStartProgram::_sMsgNoProgramForItem : uStartProgram::_sMsgItemMissing));
     }
 }
 

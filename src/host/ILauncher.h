@@ -14,6 +14,9 @@ public:
     // Starts the command line detached. Answers a value above 31 when the program was started,
     // else an error code (2: file not found, 11: bad format, 0: out of resources).
     virtual unsigned WinExec(const std::string& aCommandLine, int aShowMode) = 0;
+    // Why the last WinExec that answered an error started nothing, in a sentence for the user
+    // ("No terminal was found: ..."); empty when the launcher has nothing to add to the code.
+    virtual std::string LastError() const { return {}; }
 };
 
 } // namespace host

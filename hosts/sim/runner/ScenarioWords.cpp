@@ -138,6 +138,10 @@ std::vector<std::string> SplitScenarioWords(std::string_view aLine, std::string_
                     (aLine[i + 1] == '"' || aLine[i + 1] == '\\' || aLine[i + 1] == '$')) {
                     word.Put(aLine[i + 1]);
                     i += 2;
+                } else if (d == '\\' && i + 1 < aLine.size() && aLine[i + 1] == 'n') {
+                    // A message of several lines is written on one.
+                    word.Put('\n');
+                    i += 2;
                 } else if (const std::size_t n = d == '$' ? ExpansionAt(aLine, i) : 0) {
                     word.PutFolder();
                     i += n;

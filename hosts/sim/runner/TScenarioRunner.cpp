@@ -514,6 +514,10 @@ void TScenarioRunner::DefineCommands()
         vcl::TCustomForm& form = Explorer();
         Deliver([&] { form.Deactivate(); });
     };
+    c["missing"] = [this](const auto& a) {
+        NeedArgs(a, 1, 1, "missing PROGRAM");
+        FSession->Launcher().SetMissing(a[0]);
+    };
     c["idle"] = [this](const auto& a) {
         NeedArgs(a, 0, 0, "idle");
         FSession->Idle();

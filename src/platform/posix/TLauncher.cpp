@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 namespace posix {
@@ -102,21 +103,46 @@ TSpawnRequest TLauncher::Request(const std::string& aName, std::vector<std::stri
     return {FLookup(aName), std::move(aArguments), aDirectory, aDesktopProgram};
 }
 
+namespace {
+
+// "a", "a or b", "a, b or c".
+std::string Alternatives(const std::vector<std::string>& aNames)
+{
+    std::string text;
+    for (std::size_t i = 0; i < aNames.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == aNames.size() ? " or " : ", ") + aNames[i];
+    return text;
+}
+
+} // namespace
+
 // Starts the first program found of aChain, each further one found as its fallback.
 unsigned TLauncher::Start(std::vector<TSpawnRequest> aChain) const
 {
+    std::vector<std::string> tried;
+    for (const TSpawnRequest& request : aChain)
+        if (!request.Arguments.empty())
+            tried.push_back(request.Arguments.front());
     std::erase_if(aChain, [](const TSpawnRequest& aRequest) { return aRequest.Program.empty(); });
-    if (aChain.empty())
+    if (aChain.empty()) {
+        FLastError = tried.size() == 1 ? tried.front() + " is not installed."
+                                       : "None of " + Alternatives(tried) + " is installed.";
         return NotFound;
+    }
     const int error = SpawnDetachedChain(aChain);
+    if (error != 0)
+        FLastError = aChain.front().Arguments.front() + " could not be started: " + std::strerror(error) + ".";
     return error == 0 ? Started : WindowsErrorOf(error);
 }
 
 unsigned TLauncher::WinExec(const std::string& aCommandLine, int /*aShowMode*/)
 {
+    FLastError.clear();
     const TProgramAndRest line = SplitProgram(aCommandLine);
-    if (line.Program.empty())
+    if (line.Program.empty()) {
+        FLastError = "The command line names no program.";
         return NotFound;
+    }
     if (IsWindowsProgram(line.Program, "explorer"))
         return Explorer(line.Rest);
     if (IsWindowsProgram(line.Program, "cmd"))
@@ -136,8 +162,10 @@ unsigned TLauncher::Explorer(std::string_view aRest) const
         std::string_view after = aRest.substr(select.size());
         after.remove_prefix(std::min(after.find_first_not_of(" \t"), after.size()));
         const std::string item = Unquote(after);
-        if (item.empty())
+        if (item.empty()) {
+            FLastError = "No item was given to show.";
             return NotFound;
+        }
         std::vector<TSpawnRequest> chain;
         if (FSessionBus()) {
             // Both wait for the file manager's reply, so that a call nobody answers ends in failure
@@ -191,11 +219,21 @@ unsigned TLauncher::CommandPrompt(std::string_view aRest) const
         rtl::TakeWord(rest, "/d");
         directory = Unquote(rest);
     }
+    std::vector<std::string> known;
     for (const std::string& candidate : TerminalCandidates()) {
         TSpawnRequest terminal = Request(candidate, {}, directory, true);
         if (!terminal.Program.empty())
             return Start({std::move(terminal)});
+        known.push_back(candidate);
     }
+    const char* variable = std::getenv("TERMINAL");
+    const bool named = variable && *variable;
+    if (named)
+        known.erase(known.begin());
+    FLastError = std::string("No terminal was found: ") +
+                 (named ? "$TERMINAL names \"" + std::string(variable) + "\", which is not installed"
+                        : std::string("$TERMINAL is not set")) +
+                 ", and none of " + Alternatives(known) + " is installed.";
     return NotFound;
 }
 

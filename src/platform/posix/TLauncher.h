@@ -51,11 +51,14 @@ public:
 
     // 33 when the program was started, 2 when it is not found, else a Windows error code.
     unsigned WinExec(const std::string& aCommandLine, int aShowMode) override;
+    // Names the programs that were tried and not found, or the start that failed.
+    std::string LastError() const override { return FLastError; }
 
 private:
     TProgramLookup FLookup;
     TBusProbe FSessionBus;
     TFileManagerProbe FFileManager;
+    mutable std::string FLastError;
 
     TSpawnRequest Request(const std::string& aName, std::vector<std::string> aArguments,
                           const std::string& aDirectory, bool aDesktopProgram) const;

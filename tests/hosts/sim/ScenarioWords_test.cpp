@@ -26,6 +26,7 @@ TEST(ScenarioWords, SplitsAsAShellDoes)
         {"echo $Wx $W_ a#b", {"echo", "$Wx", "$W_", "a#b"}},
         {"answer ''", {"answer", ""}},
         {"a\\ b c", {"a b", "c"}},
+        {"expect dialog == \"one\\ntwo\" 'a\\nb'", {"expect", "dialog", "==", "one\ntwo", "a\\nb"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(sim::SplitScenarioWords(c.Line, "/tmp/w"), c.Expected) << c.Line;

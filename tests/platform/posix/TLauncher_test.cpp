@@ -283,4 +283,41 @@ TEST_F(TLauncherTest, ReportsWhatCouldNotBeStarted)
     EXPECT_FALSE(fs::exists(FRecord));
 }
 
+// A start that fails says what was tried: the terminal's variable and the terminals looked for,
+// the desktop programs of a reveal, the program named; a later start that works says nothing.
+TEST_F(TLauncherTest, SaysWhatWasTriedWhenNothingStarts)
+{
+    const std::string item = FFolder.Path("a.pas");
+    posix_test::WriteText(item, "");
+    const std::string terminals = "x-terminal-emulator, gnome-terminal, konsole, xfce4-terminal, mate-terminal, "
+                                  "lxterminal, kitty, alacritty, foot or xterm is installed.";
+    struct TRow {
+        const char* Terminal;
+        bool Bus;
+        std::string Line;
+        std::string Error;
+    } rows[] = {
+        {nullptr, false, "cmd /k cd /d \"" + FFolder.Path() + "\"",
+         "No terminal was found: $TERMINAL is not set, and none of " + terminals},
+        {"my-term", false, "cmd /k cd /d \"" + FFolder.Path() + "\"",
+         "No terminal was found: $TERMINAL names \"my-term\", which is not installed, and none of " + terminals},
+        {nullptr, true, "Explorer /select,\"" + item + "\"", "None of dbus-send or xdg-open is installed."},
+        {nullptr, false, "Explorer /select,\"" + item + "\"", "xdg-open is not installed."},
+        {nullptr, false, "Explorer /select,\"\"", "No item was given to show."},
+        {nullptr, false, "kavrin-no-such-program a", "kavrin-no-such-program is not installed."},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Line);
+        posix_test::TScopedEnvironment environment;
+        environment.Set("TERMINAL", row.Terminal);
+        posix::TLauncher launcher(RecorderAs({}), [&row] { return row.Bus; }, [] { return std::string(); });
+        EXPECT_EQ(launcher.WinExec(row.Line, host::SW_SHOWNORMAL), 2u);
+        EXPECT_EQ(launcher.LastError(), row.Error);
+    }
+    posix::TLauncher launcher(RecorderAs({"xterm"}));
+    EXPECT_EQ(launcher.WinExec("kavrin-no-such-program", host::SW_SHOW), 2u);
+    EXPECT_EQ(launcher.WinExec("cmd /k cd /d \"" + FFolder.Path() + "\"", host::SW_SHOW), 33u);
+    EXPECT_EQ(launcher.LastError(), "");
+}
+
 } // namespace
