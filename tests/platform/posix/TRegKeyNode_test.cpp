@@ -1,14 +1,15 @@
 #include "platform/posix/TRegKeyNode.h"
 
+#include "platform/posix/NameHash.h"
 #include "rtl/Text.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -87,38 +88,34 @@ TEST(TRegKeyNode, FreesAnyDepth)
 
 // 64,000 names chosen so that an index keyed by nothing but the names would put them all in one
 // run of neighbouring slots (std::hash of the folded name, whose low bits pick the slot in a table
-// of 131,072) are added and found in about the time of 64,000 names taken as they come: the
-// index's hash is keyed anew in each process, so no set of names can be chosen to collide.
-TEST(TRegKeyNode, NamesChosenToCollideCostNoMoreThanOthers)
+// of 131,072) spread over the table under the index's hash as names taken as they come do (about
+// 50,700 slots of 131,072 for 64,000 names), since that hash is keyed anew in each process: no set
+// of names can be chosen to collide. They are added and found like any others. (The cost of such a
+// hive against an ordinary one is measured in bench/RegistryHivesBench.cpp.)
+TEST(TRegKeyNode, NamesChosenToCollideSpreadAsOthersDo)
 {
     constexpr std::size_t Count = 64000;
     constexpr std::size_t TableSize = 1 << 17;
-    std::vector<std::string> chosen, plain;
+    std::vector<std::string> chosen;
     for (unsigned long long i = 0; chosen.size() < Count; ++i) {
         std::string name = "filter " + std::to_string(i);
-        if (plain.size() < Count)
-            plain.push_back(name);
         if ((std::hash<std::string_view>()(name) & (TableSize - 1)) < TableSize / 64)
             chosen.push_back(std::move(name));
     }
     ASSERT_TRUE(std::all_of(chosen.begin(), chosen.end(), [](const std::string& aName) { return rtl::FoldedKey(aName) == aName; }));
-    // The fastest of three rounds of adding every name and finding each again.
-    auto seconds = [](const std::vector<std::string>& aNames) {
-        double fastest = 1e9;
-        for (int round = 0; round < 3; ++round) {
-            const auto start = std::chrono::steady_clock::now();
-            posix::TRegKeyNode key("K");
-            for (const std::string& name : aNames)
-                key.SetValue(name, host::TRegValue::String("*.pas"), 1);
-            std::size_t found = 0;
-            for (const std::string& name : aNames)
-                found += key.FindValue(name) != nullptr;
-            EXPECT_EQ(found, aNames.size());
-            fastest = std::min(fastest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        }
-        return fastest;
-    };
-    const double plainSeconds = seconds(plain);
-    const double chosenSeconds = seconds(chosen);
-    EXPECT_LE(chosenSeconds, 3 * plainSeconds) << chosenSeconds << " s against " << plainSeconds << " s";
+    std::unordered_set<std::size_t> unkeyed, keyed;
+    for (const std::string& name : chosen) {
+        unkeyed.insert(std::hash<std::string_view>()(name) & (TableSize - 1));
+        keyed.insert(posix::NameHash(name) & (TableSize - 1));
+    }
+    EXPECT_LE(unkeyed.size(), TableSize / 64);
+    EXPECT_GT(keyed.size(), 48'000u);
+
+    posix::TRegKeyNode key("K");
+    for (const std::string& name : chosen)
+        key.SetValue(name, host::TRegValue::String("*.pas"), 1);
+    std::size_t found = 0;
+    for (const std::string& name : chosen)
+        found += key.FindValue(name) != nullptr;
+    EXPECT_EQ(found, chosen.size());
 }
