@@ -26,7 +26,7 @@ public:
 
     bool FileExists(const std::string& aPath) override { return ++Probes, FFiles.FileExists(aPath); }
     bool DirectoryExists(const std::string& aPath) override { return ++Probes, FFiles.DirectoryExists(aPath); }
-    bool CreateDir(const std::string& aPath) override { return FFiles.CreateDir(aPath); }
+    host::TFileResult CreateDir(const std::string& aPath) override { return FFiles.CreateDir(aPath); }
     host::TFileResult CopyFile(const std::string& aSource, const std::string& aTarget, bool aFailIfExists) override
     {
         return FFiles.CopyFile(aSource, aTarget, aFailIfExists);

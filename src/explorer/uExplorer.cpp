@@ -307,8 +307,11 @@ void TfrmExplorer::acNewFolderExecute(vcl::TObject*)
         return;
     const std::string path = rtl::IncludeTrailingPathDelimiter(base) + name;
     host::IFileSystem* files = host::OS().Files;
-    if (!files || !files->CreateDir(path))
+    if (!files)
         throw rtl::Exception(rtl::Format(_sMsgCannotCreateDir, {path}));
+    // The system's reason follows, as a rename's failure gives it.
+    if (const host::TFileResult made = files->CreateDir(path); !made)
+        throw rtl::Exception(rtl::Format(_sMsgCannotCreateDir, {path}) + ": " + made.Text);
     acRefreshExecute(this);
 }
 

@@ -28,8 +28,10 @@ public:
     virtual ~IFileSystem() = default;
     virtual bool FileExists(const std::string& aPath) = 0;      // an existing entry that is not a folder
     virtual bool DirectoryExists(const std::string& aPath) = 0;
-    // Creates one directory; its parent must exist. False when it exists already or fails.
-    virtual bool CreateDir(const std::string& aPath) = 0;
+    // Creates one directory; its parent must exist. Fails when it exists already (Code
+    // ERROR_FILE_EXISTS) or cannot be made; Text is then the system's reason alone
+    // ("Permission denied"), for the caller to put after what it was doing.
+    virtual TFileResult CreateDir(const std::string& aPath) = 0;
     // Copies a regular file; anything else (a folder, a pipe, a device) fails at once. With
     // aFailIfExists an existing target is never replaced, even when another process creates it
     // meanwhile. A failed copy leaves nothing half-written behind.

@@ -323,8 +323,9 @@ TEST_F(ExplorerTest, EmptyTreeCommandsDoNothing)
     EXPECT_TRUE(Session.Dialogs().Shown().empty());
 }
 
-// A folder that cannot be made raises "Cannot create" with the full path from the command, so
-// that the host's error handling shows it; nothing is refreshed or left behind.
+// A folder that cannot be made raises "Cannot create" with the full path from the command and
+// the system's reason, so that the host's error handling shows it; nothing is refreshed or left
+// behind.
 TEST_F(ExplorerTest, NewFolderFailureRaisesWithThePath)
 {
     TfrmExplorer& w = Explorer();
@@ -343,7 +344,10 @@ TEST_F(ExplorerTest, NewFolderFailureRaisesWithThePath)
             w.acNewFolder->Execute();
             ADD_FAILURE() << "no error raised";
         } catch (const std::exception& error) {
-            EXPECT_EQ(std::string(error.what()), "Cannot create " + Session.Path("") + name);
+            const std::string text = error.what();
+            const std::string prefix = "Cannot create " + Session.Path("") + name + ": ";
+            EXPECT_EQ(text.substr(0, prefix.size()), prefix);
+            EXPECT_GT(text.size(), prefix.size()) << "no reason given";
         }
     }
     EXPECT_FALSE(std::filesystem::exists(Session.Path("gone")));

@@ -95,9 +95,12 @@ bool TFileSystem::DirectoryExists(const std::string& aPath)
     return info && S_ISDIR(info->st_mode);
 }
 
-bool TFileSystem::CreateDir(const std::string& aPath)
+host::TFileResult TFileSystem::CreateDir(const std::string& aPath)
 {
-    return !aPath.empty() && ::mkdir(aPath.c_str(), 0777) == 0;
+    const int error = aPath.empty() ? ENOENT : ::mkdir(aPath.c_str(), 0777) == 0 ? 0 : errno;
+    if (error == 0)
+        return {};
+    return {error == EEXIST ? host::ERROR_FILE_EXISTS : error, std::generic_category().message(error)};
 }
 
 host::TFileResult TFileSystem::CopyFile(const std::string& aSource, const std::string& aTarget, bool aFailIfExists)

@@ -13,7 +13,7 @@ class TFileSystem : public host::IFileSystem {
 public:
     bool FileExists(const std::string& aPath) override;
     bool DirectoryExists(const std::string& aPath) override;
-    bool CreateDir(const std::string& aPath) override;
+    host::TFileResult CreateDir(const std::string& aPath) override;
     // Copies content, permissions and modification time. With aFailIfExists the target is
     // created exclusively, so a file that exists or appears meanwhile is never touched, and a
     // failed copy removes only the file it created; otherwise the copy is written beside the

@@ -86,9 +86,15 @@ bool TFileSystem::DirectoryExists(const std::string& aPath)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-bool TFileSystem::CreateDir(const std::string& aPath)
+host::TFileResult TFileSystem::CreateDir(const std::string& aPath)
 {
-    return !aPath.empty() && ::CreateDirectoryW(ToWide(aPath).c_str(), nullptr) != FALSE;
+    if (aPath.empty())
+        return {ERROR_PATH_NOT_FOUND, SystemErrorText(ERROR_PATH_NOT_FOUND)};
+    if (::CreateDirectoryW(ToWide(aPath).c_str(), nullptr) != FALSE)
+        return {};
+    const DWORD error = ::GetLastError();
+    const DWORD code = error == ERROR_ALREADY_EXISTS ? static_cast<DWORD>(host::ERROR_FILE_EXISTS) : error;
+    return {static_cast<int>(code), SystemErrorText(error)};
 }
 
 host::TFileResult TFileSystem::CopyFile(const std::string& aSource, const std::string& aTarget, bool aFailIfExists)

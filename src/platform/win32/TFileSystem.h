@@ -10,7 +10,7 @@ class TFileSystem : public host::IFileSystem {
 public:
     bool FileExists(const std::string& aPath) override;
     bool DirectoryExists(const std::string& aPath) override;
-    bool CreateDir(const std::string& aPath) override;
+    host::TFileResult CreateDir(const std::string& aPath) override;
     // Copies with CopyFileW into a file of its own beside the target, then moves it into place
     // with MoveFileExW: without aFailIfExists over the target, else only when there is none, so a
     // target that exists or appears meanwhile is never touched and nobody sees a half-written one.

@@ -111,7 +111,7 @@ TEST_F(ExplorerCommandsTest, NewFolderAsksForTheNameAndCreatesTheFolder)
         QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton);
     });
     chooseTool("NewFolder1");
-    EXPECT_EQ(error, QStringLiteral("Cannot create %1").arg(path(QStringLiteral("sub/fresh"))));
+    EXPECT_EQ(error, QStringLiteral("Cannot create %1: File exists").arg(path(QStringLiteral("sub/fresh"))));
     expectNoStrayDialogs();
 }
 

@@ -62,13 +62,18 @@ TEST_F(TFileSystemTest, TellsFilesFromFolders)
     EXPECT_FALSE(FFiles.DirectoryExists(""));
 }
 
-// One folder is created when its parent exists and the name is free; nothing else is made.
+// One folder is created when its parent exists and the name is free; nothing else is made. A
+// failure gives the system's reason alone.
 TEST_F(TFileSystemTest, CreatesOneFolder)
 {
     EXPECT_TRUE(FFiles.CreateDir(Path("R&D")));
     EXPECT_TRUE(fs::is_directory(Path("R&D")));
-    EXPECT_FALSE(FFiles.CreateDir(Path("R&D")));
-    EXPECT_FALSE(FFiles.CreateDir(Path("missing/child")));
+    const host::TFileResult again = FFiles.CreateDir(Path("R&D"));
+    EXPECT_EQ(again.Code, host::ERROR_FILE_EXISTS);
+    EXPECT_EQ(again.Text, "File exists");
+    const host::TFileResult orphan = FFiles.CreateDir(Path("missing/child"));
+    EXPECT_EQ(orphan.Code, ENOENT);
+    EXPECT_EQ(orphan.Text, "No such file or directory");
     EXPECT_FALSE(fs::exists(Path("missing")));
     EXPECT_FALSE(FFiles.CreateDir(""));
 }

@@ -47,7 +47,9 @@ TEST(FileSystem, ExistsAndCreateDir)
     const std::string made = temp.Path("Ünïcødé ✓ 😀");
     EXPECT_TRUE(files.CreateDir(made));
     EXPECT_TRUE(files.DirectoryExists(made));
-    EXPECT_FALSE(files.CreateDir(made)) << "exists already";
+    const host::TFileResult again = files.CreateDir(made);
+    EXPECT_EQ(again.Code, host::ERROR_FILE_EXISTS) << "exists already";
+    EXPECT_FALSE(again.Text.empty());
     EXPECT_FALSE(files.CreateDir(temp.Path("gone/x"))) << "no parent";
     EXPECT_FALSE(files.CreateDir(""));
 }
