@@ -726,8 +726,20 @@ void TShellTreeView::RefreshFolders(const std::vector<std::string>& aFolders)
 void TShellTreeView::KeyDown(std::uint16_t& aKey, vcl::TShiftState aShift)
 {
     TWinControl::KeyDown(aKey, aShift);
-    const char* verb = aKey == VK_F2 ? host::ShellVerbRename : aKey == VK_DELETE ? host::ShellVerbDelete : nullptr;
     const bool plain = !aShift.Contains(vcl::ssShift) && !aShift.Contains(vcl::ssCtrl) && !aShift.Contains(vcl::ssAlt);
+    if (aKey == vcl::VK_RETURN && plain && FFocused) {
+        // Enter does what a double click on the selected node does to a file, and opens or
+        // closes a folder.
+        aKey = 0;
+        if (!FFocused->IsFolder())
+            DblClick();
+        else if (FFocused->Expanded())
+            FFocused->Collapse(false);
+        else
+            FFocused->Expand(false);
+        return;
+    }
+    const char* verb = aKey == VK_F2 ? host::ShellVerbRename : aKey == VK_DELETE ? host::ShellVerbDelete : nullptr;
     const bool rootSelected = std::any_of(FSelection.begin(), FSelection.end(), [](const TTreeNode* n) { return !n->Parent(); });
     if (!verb || !plain || FSelection.empty() || rootSelected || !FFocused)
         return;

@@ -77,12 +77,13 @@ public:
     TShellContextMenu* ContextMenu() const { return FMenu ? &FMenu->Menu : nullptr; }
     void ChooseContextCommand(int aID);
 
-    // Host input: a key on the tree. After OnKeyDown (which may take the key by clearing it) F2
-    // renames the selected item and Delete moves the selection to the trash, through the
-    // namespace's commands of those verbs (host::ShellVerbRename, host::ShellVerbDelete) as the
-    // context menu carries them out; the key is taken when the namespace has the command. The
-    // root node is the folder the tree shows, not an item in it: with the root selected the keys
-    // do nothing.
+    // Host input: a key on the tree. After OnKeyDown (which may take the key by clearing it) Enter
+    // on the selected node raises OnDblClick for a file, as a double click does, and opens or
+    // closes a folder; F2 renames the selected item and Delete moves the selection to the trash,
+    // through the namespace's commands of those verbs (host::ShellVerbRename,
+    // host::ShellVerbDelete) as the context menu carries them out; the key is taken when the
+    // namespace has the command. The root node is the folder the tree shows, not an item in it:
+    // with the root selected F2 and Delete do nothing.
     void KeyDown(std::uint16_t& aKey, vcl::TShiftState aShift) override;
 
     // The icon of a node's item in the desktop's icon theme, as the namespace names it for the

@@ -7,6 +7,7 @@
 #include "DprojProject.h"
 #include "EditorTabs.h"
 #include "ExplorerWindow.h"
+#include "ShellTreeWidget.h"
 #include "WorkbenchIDE.h"
 #include "host/IShellExecute.h"
 #include "host/TOSServices.h"
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 namespace workbench::test {
 namespace {
@@ -117,6 +119,38 @@ TEST_F(WorkbenchShellTest, DoubleClickOpensOwnTypesHereAndOthersOnTheDesktop)
     }
     // None of the workbench's own went to the desktop.
     EXPECT_EQ(desktopOpened(0), QStringList());
+    expectNoStrayDialogs();
+}
+
+// Enter on a file does what a double click does; on a folder it opens the folder, and again
+// closes it.
+TEST_F(WorkbenchShellTest, EnterOpensAFileAsADoubleClickAndAFolderInTheTree)
+{
+    const struct {
+        const char* row;
+        Opens opens;
+    } cases[] = {{"u.pas", Opens::Editor}, {"notes.txt", Opens::Desktop}, {"sub", Opens::Nothing}};
+    QWindow* window = treeWidget->window()->windowHandle();
+    for (const auto& c : cases) {
+        const QString file = path(QString::fromLatin1(c.row));
+        const int tabs = bench->tabs().count();
+        select(QString::fromLatin1(c.row));
+        QTest::keyClick(window, Qt::Key_Return);
+        switch (c.opens) {
+        case Opens::Editor:
+            EXPECT_EQ(editorShows(file), file) << c.row;
+            EXPECT_EQ(bench->tabs().count(), tabs + 1) << c.row;
+            break;
+        case Opens::Desktop: EXPECT_EQ(desktopOpened(), QStringList{file}) << c.row; break;
+        default:
+            EXPECT_TRUE(shownItems().contains(QStringLiteral("sub/w.inc"))) << c.row << " was not opened";
+            QTest::keyClick(window, Qt::Key_Enter);
+            EXPECT_FALSE(shownItems().contains(QStringLiteral("sub/w.inc"))) << c.row << " was not closed";
+            EXPECT_EQ(desktopOpened(0), QStringList()) << c.row;
+            EXPECT_EQ(bench->tabs().count(), tabs) << c.row;
+            break;
+        }
+    }
     expectNoStrayDialogs();
 }
 
