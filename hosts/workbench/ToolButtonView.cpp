@@ -6,6 +6,8 @@
 #include "vcl/TApplication.h"
 #include "vcl/TToolBar.h"
 #include "vcl/TAction.h"
+#include "vcl/TMenuItem.h"
+#include "vcl/TPopupMenu.h"
 #include "vcl/TToolButton.h"
 
 #include <QFrame>
@@ -85,15 +87,27 @@ void ToolButtonView::apply()
 
 QString ToolButtonView::toolTip() const
 {
-    if (!m_button.ShowHint())
+    // A button that shows only its image has no other way to tell what it does: it tells it
+    // whatever ShowHint says.
+    const auto* widget = qobject_cast<const ToolButtonWidget*>(this->widget());
+    const bool imageOnly = widget && widget->toolButtonStyle() == Qt::ToolButtonIconOnly;
+    if (!m_button.ShowHint() && !imageOnly)
         return {};
     // The short part of a hint ("short|long"), as a tool tip shows it.
     const std::string& hint = m_button.Hint();
     if (!hint.empty())
         return QString::fromStdString(hint.substr(0, hint.find('|')));
     // A button of an action with no hint is told by the action's caption (which the button
-    // shows as its own); a button of no action tells nothing.
-    return m_button.Action() ? plainCaption(m_button.Caption()) : QString();
+    // shows as its own).
+    if (m_button.Action())
+        return plainCaption(m_button.Caption());
+    // A drop-down button of neither is told by its menu's default item, the command a click on
+    // the button stands for; any other button tells nothing.
+    if (const vcl::TPopupMenu* menu = m_button.DropdownMenu(); menu && menu->Items())
+        for (int i = 0; i < menu->Items()->Count(); ++i)
+            if (const vcl::TMenuItem* item = menu->Items()->Items(i); item->Default())
+                return plainCaption(item->Caption());
+    return {};
 }
 
 void ToolButtonView::changed(std::string_view property)

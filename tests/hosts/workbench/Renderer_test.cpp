@@ -23,6 +23,7 @@
 #include "vcl/TLabel.h"
 #include "vcl/TMenu.h"
 #include "vcl/TMenuItem.h"
+#include "vcl/TPopupMenu.h"
 #include "vcl/TStringGrid.h"
 #include "vcl/TToolBar.h"
 #include "vcl/TToolButton.h"
@@ -237,30 +238,54 @@ TEST_F(RendererTest, MainMenuKeepsTheMenuBarInStep)
     EXPECT_EQ(barCaptions(), (QStringList{"&File", "&Help"}));
 }
 
-// A button's tool tip is its hint (the part before '|'), else the caption of its action; a
-// button of no action and no hint has none, and no button has one without ShowHint.
+// A button's tool tip is its hint (the part before '|'), else the caption of its action, else
+// for a drop-down button the caption of its menu's default item; a button of no action, no hint
+// and no default item has none. Without ShowHint only a button showing just its image has one.
 TEST_F(RendererTest, ToolTipIsTheHintElseTheActionsCaption)
 {
     vcl::TToolButton* loose = AddButton("btLoose", vcl::tbsDropDown);
     action->SetCaption("&Repo-browser");
+    auto* menu = new vcl::TPopupMenu(form.get());
+    auto* other = new vcl::TMenuItem(form.get());
+    other->SetCaption("&About");
+    auto* refresh = new vcl::TMenuItem(form.get());
+    refresh->SetCaption("&Refresh");
+    menu->Items()->Add(other);
+    menu->Items()->Add(refresh);
+    vcl::TBitmap red(16, 16);
+    const int image = images->Add(red);
     const struct {
         vcl::TToolButton* button;
         const char* hint;
         bool showHint;
+        bool imageOnly;
+        bool menuDefault;
         const char* toolTip;
     } cases[] = {
-        {button, "", true, "Repo-browser"},   {button, "Up", true, "Up"},
-        {button, "Up|Goes up", true, "Up"},   {button, "Up", false, ""},
-        {loose, "", true, ""},                {loose, "Tools", true, "Tools"},
+        {button, "", true, false, false, "Repo-browser"},   {button, "Up", true, false, false, "Up"},
+        {button, "Up|Goes up", true, false, false, "Up"},   {button, "Up", false, false, false, ""},
+        {button, "Up", false, true, false, "Up"},           {button, "", false, true, false, "Repo-browser"},
+        {loose, "", true, false, false, ""},                {loose, "Tools", true, false, true, "Tools"},
+        {loose, "", true, false, true, "Refresh"},          {loose, "", false, false, true, ""},
+        {loose, "", false, true, true, "Refresh"},          {loose, "", true, true, false, ""},
     };
     for (const auto& c : cases) {
         if (c.button->Action())
             c.button->Action()->SetHint(c.hint);
         else
             c.button->SetHint(c.hint);
+        refresh->SetDefault(c.menuDefault);
+        loose->SetDropdownMenu(menu);
+        // The bar's images hold one picture; a button without captions shows just that.
+        bar->SetShowCaptions(!c.imageOnly);
+        if (c.button->Action())
+            c.button->Action()->SetImageIndex(image);
+        else
+            c.button->SetImageIndex(image);
         c.button->SetShowHint(c.showHint);
         EXPECT_EQ(widgetOf(c.button->Name().c_str())->toolTip(), QString::fromLatin1(c.toolTip))
-            << c.button->Name() << " hint '" << c.hint << "' ShowHint " << c.showHint;
+            << c.button->Name() << " hint '" << c.hint << "' ShowHint " << c.showHint << " image only "
+            << c.imageOnly << " default item " << c.menuDefault;
     }
 }
 
