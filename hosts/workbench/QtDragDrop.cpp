@@ -1,5 +1,6 @@
 #include "QtDragDrop.h"
 
+#include "DropSourceQuery.h"
 #include "ShellTreeWidget.h"
 #include "host/IShellFolder.h"
 
@@ -12,6 +13,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
@@ -96,8 +98,10 @@ host::HRESULT QtDragDrop::DoDragDrop(host::IDataObject* aDataObject, host::IDrop
     drag->setPixmap(pixmap(data->urls(), *widget));
     drag->setHotSpot(QPoint(-12, -4));
     aDropSource->GiveFeedback(host::DROPEFFECT_COPY);
+    DropSourceQuery query(*aDropSource);
+    QTimer::singleShot(0, &query, [&query] { query.install(); });
     const Qt::DropAction result = drag->exec(Qt::CopyAction, Qt::CopyAction);
-    if (result != Qt::CopyAction)
+    if (query.cancelled() || result != Qt::CopyAction)
         return host::DRAGDROP_S_CANCEL;
     if (aEffect)
         *aEffect = host::DROPEFFECT_COPY;

@@ -1,9 +1,10 @@
 #pragma once
 // Drag and drop for the package, through QDrag: the data object's "text/uri-list" travels as the
 // drag's data, the target is offered the copy action only, and the call returns when the drag
-// ends, as the platform's DoDragDrop does. Qt's drag loop decides, as the drop source would, that
-// Esc cancels and releasing the button drops; the source is asked before the drag starts. The
-// pointer carries a small picture of what is dragged.
+// ends, as the platform's DoDragDrop does. The source is asked before the drag starts and on each
+// mouse and key event of Qt's drag loop (DropSourceQuery): when it cancels (Esc, the right
+// button), nothing is dropped; releasing the left button drops. The pointer carries a small
+// picture of what is dragged.
 #include "host/IDragDrop.h"
 
 #include <QList>

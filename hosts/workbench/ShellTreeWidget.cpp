@@ -12,9 +12,12 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QMenu>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
+
+#include <utility>
 
 namespace workbench {
 
@@ -49,6 +52,9 @@ ShellTreeWidget::ShellTreeWidget(shellctrls::TShellTreeView& tree, QWidget* pare
     setAnimated(false);
     setMouseTracking(false);
     header()->setStretchLastSection(true);
+    // A deep root (the folder's path) keeps its own name in sight; the row's tool tip is the
+    // whole path.
+    setTextElideMode(Qt::ElideMiddle);
     connect(this, &QTreeView::expanded, this, [this](const QModelIndex& index) { expandedByUser(index, true); });
     connect(this, &QTreeView::collapsed, this, [this](const QModelIndex& index) { expandedByUser(index, false); });
 }
@@ -195,9 +201,20 @@ void ShellTreeWidget::mousePressEvent(QMouseEvent* event)
     if (!alive)
         return;
     const vcl::TShiftState shift = shiftState(event->modifiers(), event->buttons());
+    m_pendingClick = QPersistentModelIndex();
+    const bool click = event->button() == Qt::LeftButton && index.isValid() && !onBranchIndicator(index, point);
+    // A press on a selected node keeps the selection, which a drag from here carries whole; the
+    // click is made when the button is released without a drag, as file managers do.
+    const bool deferred = click && m_model->node(index)->Selected();
+    if (deferred) {
+        m_pendingClick = index;
+        m_pendingShift = shift;
+        // The view moved its current row to the press; the tree's selected node stays.
+        syncSelection(false);
+    }
     // One event: a click handler that fails ends it before the mouse-down handler.
     vcl::Application().DeliverEvent([&] {
-        if (event->button() == Qt::LeftButton && index.isValid() && !onBranchIndicator(index, point))
+        if (click && !deferred)
             m_tree.ClickNode(m_model->node(index), shift);
         if (alive)
             m_tree.MouseDown(mouseButton(event->button()), shift, point.x(), point.y());
@@ -208,8 +225,13 @@ void ShellTreeWidget::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint point = event->position().toPoint();
     // The component may start a drag here, which runs until the drop.
+    const QPointer<ShellTreeWidget> alive(this);
     vcl::Application().DeliverEvent(
         [&] { m_tree.MouseMove(shiftState(event->modifiers(), event->buttons()), point.x(), point.y()); });
+    // A drag ends the tree's press (it is told of the button's release first): the press made
+    // no click.
+    if (alive && !m_tree.LeftButtonDown())
+        m_pendingClick = QPersistentModelIndex();
 }
 
 void ShellTreeWidget::mouseReleaseEvent(QMouseEvent* event)
@@ -217,11 +239,17 @@ void ShellTreeWidget::mouseReleaseEvent(QMouseEvent* event)
     const QPoint point = event->position().toPoint();
     const QPointer<ShellTreeWidget> alive(this);
     QTreeView::mouseReleaseEvent(event);
-    if (alive)
-        vcl::Application().DeliverEvent([&] {
+    if (!alive)
+        return;
+    const QPersistentModelIndex pending = std::exchange(m_pendingClick, QPersistentModelIndex());
+    const bool click = event->button() == Qt::LeftButton && pending.isValid() && m_tree.LeftButtonDown();
+    vcl::Application().DeliverEvent([&] {
+        if (click)
+            m_tree.ClickNode(m_model->node(pending), m_pendingShift);
+        if (alive)
             m_tree.MouseUp(mouseButton(event->button()), shiftState(event->modifiers(), event->buttons()), point.x(),
                            point.y());
-        });
+    });
 }
 
 void ShellTreeWidget::mouseDoubleClickEvent(QMouseEvent* event)
@@ -246,6 +274,12 @@ void ShellTreeWidget::keyPressEvent(QKeyEvent* event)
             return;
         }
     }
+    // Shift+F10 opens the context menu as the Menu key does.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        event->accept();
+        popupSelectedMenu();
+        return;
+    }
     const QModelIndex before = currentIndex();
     QTreeView::keyPressEvent(event);
     const QModelIndex after = currentIndex();
@@ -260,7 +294,25 @@ void ShellTreeWidget::keyPressEvent(QKeyEvent* event)
 
 void ShellTreeWidget::contextMenuEvent(QContextMenuEvent* event)
 {
-    const QModelIndex index = indexAt(event->pos());
+    if (event->reason() == QContextMenuEvent::Keyboard)
+        popupSelectedMenu();
+    else
+        popupMenu(indexAt(event->pos()), event->globalPos());
+}
+
+void ShellTreeWidget::popupSelectedMenu()
+{
+    // The selected node's menu, below the start of its row.
+    const QModelIndex index = m_model->indexOf(m_tree.Selected());
+    if (!index.isValid())
+        return;
+    scrollTo(index);
+    const QRect row = visualRect(index);
+    popupMenu(index, viewport()->mapToGlobal(QPoint(row.left() + row.height(), row.bottom())));
+}
+
+void ShellTreeWidget::popupMenu(const QModelIndex& index, const QPoint& globalPos)
+{
     if (!index.isValid())
         return;
     vcl::Application().Idle();
@@ -288,7 +340,7 @@ void ShellTreeWidget::contextMenuEvent(QContextMenuEvent* event)
             action->setFont(font);
         }
     }
-    QAction* chosen = menu.exec(event->globalPos());
+    QAction* chosen = menu.exec(globalPos);
     const int command = chosen ? chosen->data().toInt() : 0;
     if (alive)
         vcl::Application().DeliverEvent([this, command] { m_tree.ChooseContextCommand(command); });

@@ -1,11 +1,16 @@
 #pragma once
 // The tree widget of a shell tree view: a QTreeView over the tree's model with uniform row
 // heights, whose input goes to the component: clicks select through the component (with the
-// Shift and Ctrl rules it keeps), mouse presses, moves and releases in client coordinates,
-// double clicks, keys with virtual-key codes, and the shell's context menu. Branches the user
-// opens or closes are opened or closed in the component, which reads a folder when first opened.
-// Every call into the component is an event delivered through Application: an error a handler
-// raises is shown and the widget carries on.
+// Shift and Ctrl rules it keeps; a press on a selected node clicks on the release, so that a drag
+// from it carries the whole selection), mouse presses, moves and releases in client coordinates,
+// double clicks, keys with virtual-key codes, and the shell's context menu (from the keyboard,
+// the Menu key or Shift+F10, the selected node's). Branches the user opens or closes are opened
+// or closed in the component, which reads a folder when first opened. Rows too long for the view
+// are elided in the middle. Every call into the component is an event delivered through
+// Application: an error a handler raises is shown and the widget carries on.
+#include "vcl/Types.h"
+
+#include <QPersistentModelIndex>
 #include <QTreeView>
 
 #include <vector>
@@ -53,11 +58,19 @@ private:
     // Opens in the tree the branches the view opened to show its current node (outermost last).
     void openInTree(std::vector<const shellctrls::TTreeNode*> branches);
     bool onBranchIndicator(const QModelIndex& index, const QPoint& point) const;
+    // The shell's context menu of a row, at a point of the screen; from the keyboard, the
+    // selected node's.
+    void popupMenu(const QModelIndex& index, const QPoint& globalPos);
+    void popupSelectedMenu();
 
     shellctrls::TShellTreeView& m_tree;
     ShellTreeModel* m_model;
     BranchStyle* m_branchStyle;
     bool m_syncing = false;
+    // A left press on a selected node whose click waits for the release: none once a drag
+    // took the press.
+    QPersistentModelIndex m_pendingClick;
+    vcl::TShiftState m_pendingShift;
     // The root node the model showed at its last reset (compared only, never followed).
     const shellctrls::TTreeNode* m_shownRoot = nullptr;
 };

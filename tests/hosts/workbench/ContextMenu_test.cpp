@@ -7,6 +7,7 @@
 #include "ExplorerWindow.h"
 #include "MainWindow.h"
 #include "ProjectView.h"
+#include "ShellTreeWidget.h"
 #include "WorkbenchIDE.h"
 #include "shellctrls/TShellContextMenu.h"
 #include "shellctrls/TShellTreeView.h"
@@ -14,12 +15,16 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QCursor>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QTest>
 #include <QTreeWidgetItemIterator>
+#include <QWindow>
 
 namespace workbench::test {
 namespace {
@@ -111,6 +116,55 @@ TEST_F(WorkbenchContextMenuTest, MenuShowsThePackagesItemsThenTheShells)
         EXPECT_FALSE(!c.project && shown.join(QLatin1Char('|')).contains(QStringLiteral("Add to project"))) << c.row;
         EXPECT_GT(shown.size(), c.first.size()) << c.row << ": the shell's commands are missing";
         EXPECT_EQ(tree->ContextMenu(), nullptr) << c.row << ": the menu was not given back";
+    }
+    expectNoStrayDialogs();
+}
+
+// From the keyboard, the Menu key and Shift+F10 open the menu of the selected item at its row;
+// an item chosen there works on that item.
+TEST_F(WorkbenchContextMenuTest, KeysOpenTheSelectedItemsMenu)
+{
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* row;
+    } cases[] = {
+        {"Shift+F10", Qt::Key_F10, Qt::ShiftModifier, "other/Outside.pas"},
+        {"Menu", Qt::Key_Menu, {}, "other/notes.txt"},
+    };
+    for (const auto& c : cases) {
+        select(QString::fromLatin1(c.row));
+        const QRect row(treeWidget->viewport()->mapToGlobal(treeWidget->visualRect(rowNamed(QString::fromLatin1(c.row))).topLeft()),
+                        treeWidget->visualRect(rowNamed(QString::fromLatin1(c.row))).size());
+        bool chosen = false;
+        QPoint at;
+        answers.expect(QStringLiteral("ShellContextMenu"), [&](QWidget& widget) {
+            auto& menu = static_cast<QMenu&>(widget);
+            at = menu.pos();
+            for (QAction* action : menu.actions())
+                if (action->text() == QLatin1String("Open with Kavrin Workbench")) {
+                    chosen = true;
+                    QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(action).center());
+                    return;
+                }
+            menu.close();
+        });
+        QWindow* window = treeWidget->window()->windowHandle();
+        if (c.key == Qt::Key_Menu) {
+            // As the X11 platform turns the Menu key into a context-menu event from the keyboard;
+            // the offscreen one makes none.
+            QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(), QCursor::pos());
+            QCoreApplication::sendEvent(window, &menuKey);
+        } else {
+            QTest::keyClick(window, c.key, c.modifiers);
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answers.pending() == 0; }, 2000)) << c.name << ": no menu";
+        EXPECT_TRUE(chosen) << c.name;
+        EXPECT_TRUE(row.adjusted(0, 0, 0, row.height()).contains(at)) << c.name << ": the menu is not at the row";
+        EditorTabs& tabs = bench->tabs();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return tabs.fileName(tabs.currentIndex()) == path(QString::fromLatin1(c.row)); }, 2000))
+            << c.name;
     }
     expectNoStrayDialogs();
 }

@@ -56,10 +56,11 @@ protected:
 
     QString record() const { return m_folder.filePath(QStringLiteral("drop")); }
     // Drags with the left button from a point of the screen to another in steps, with the keys
-    // held; returns once xdotool is done with it.
-    void drag(const QPoint& from, const QPoint& to, const QStringList& keys = {})
+    // held, and there does what xdotool is told before it releases the button; returns once
+    // xdotool is done with it. The workbench has the keyboard, as the window a drag starts in.
+    void drag(const QPoint& from, const QPoint& to, const QStringList& keys = {}, const QStringList& atTheEnd = {})
     {
-        QStringList steps;
+        QStringList steps{QStringLiteral("windowfocus"), QString::number(bench->window().winId())};
         for (const QString& key : keys)
             steps << QStringLiteral("keydown") << key;
         steps << QStringLiteral("mousemove") << QString::number(from.x()) << QString::number(from.y())
@@ -70,7 +71,8 @@ protected:
             steps << QStringLiteral("sleep") << QStringLiteral("0.05") << QStringLiteral("mousemove")
                   << QString::number(at.x()) << QString::number(at.y());
         }
-        steps << QStringLiteral("sleep") << QStringLiteral("0.2") << QStringLiteral("mouseup") << QStringLiteral("1");
+        steps << QStringLiteral("sleep") << QStringLiteral("0.2") << atTheEnd << QStringLiteral("sleep")
+              << QStringLiteral("0.2") << QStringLiteral("mouseup") << QStringLiteral("1");
         for (const QString& key : keys)
             steps << QStringLiteral("keyup") << key;
         QProcess xdotool;
@@ -92,6 +94,30 @@ protected:
         QTest::mouseClick(window->windowHandle(), Qt::LeftButton, keys, point);
     }
 
+    // The lines of the drop the other program got, once it got one; none after a while.
+    QStringList dropped(int waitMilliseconds = 10000) const
+    {
+        if (!QTest::qWaitFor([&] { return QFile::exists(record()); }, waitMilliseconds))
+            return {};
+        QFile file(record());
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        QStringList lines;
+        for (const QByteArray& line : file.readAll().split('\n'))
+            if (!line.trimmed().isEmpty())
+                lines << QString::fromUtf8(line.trimmed());
+        file.remove();
+        return lines;
+    }
+    // Whether a drag came over the other program since last asked.
+    bool entered()
+    {
+        bool seen = false;
+        while (m_target.canReadLine())
+            seen = m_target.readLine().trimmed() == "enter" || seen;
+        return seen;
+    }
+
     QTemporaryDir m_folder;
     QProcess m_target;
     QRect m_targetFrame;
@@ -111,17 +137,59 @@ TEST_F(DragOutTest, DroppedFilesArriveInTheOtherProgramAsACopy)
     ASSERT_EQ(tree->SelectionCount(), 2);
     // Shift keeps the range as the press starts the drag.
     drag(onScreen(QStringLiteral("b.pas")), m_targetFrame.center(), {QStringLiteral("shift")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(record()); }, 10000)) << "nothing was dropped";
-    QFile file(record());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    QStringList lines;
-    for (const QByteArray& line : file.readAll().split('\n'))
-        if (!line.trimmed().isEmpty())
-            lines << QString::fromUtf8(line.trimmed());
-    EXPECT_EQ(lines, (QStringList{"actions copy", "action copy", uri(path(QStringLiteral("a.pas"))),
-                                  uri(path(QStringLiteral("b.pas")))}));
+    EXPECT_EQ(dropped(), (QStringList{"actions copy", "action copy", uri(path(QStringLiteral("a.pas"))),
+                                      uri(path(QStringLiteral("b.pas")))}));
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("a.pas"))));
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("b.pas"))));
+    expectNoStrayDialogs();
+}
+
+// A drag from any item of a Ctrl selection carries all of it, with or without Ctrl held: the
+// press on a selected item leaves the selection as it is. A click on it without a drag then
+// selects it alone.
+TEST_F(DragOutTest, ADragCarriesTheWholeSelectionFromAnyOfItsItems)
+{
+    const QStringList both{"actions copy", "action copy", uri(path(QStringLiteral("a.pas"))),
+                           uri(path(QStringLiteral("b.pas")))};
+    for (const QStringList& keys : {QStringList{}, QStringList{QStringLiteral("ctrl")}}) {
+        const std::string held = keys.join(QLatin1Char('+')).toStdString();
+        click(QStringLiteral("a.pas"));
+        click(QStringLiteral("b.pas"), Qt::ControlModifier);
+        ASSERT_EQ(tree->SelectionCount(), 2);
+        drag(onScreen(QStringLiteral("a.pas")), m_targetFrame.center(), keys);
+        EXPECT_EQ(dropped(), both) << "held: " << held;
+        EXPECT_EQ(tree->SelectionCount(), 2) << "held: " << held;
+    }
+    click(QStringLiteral("b.pas"));
+    EXPECT_EQ(tree->SelectionCount(), 1);
+    EXPECT_EQ(tree->Selected()->Text(), "b.pas");
+    expectNoStrayDialogs();
+}
+
+// Esc, or the right button pressed while the drag is over the other program, cancels the drag:
+// releasing the left button there drops nothing, and the tree takes clicks again.
+TEST_F(DragOutTest, EscOrTheRightButtonCancelsTheDrag)
+{
+    const struct {
+        const char* name;
+        QStringList steps;
+    } cases[] = {
+        {"Esc", {QStringLiteral("key"), QStringLiteral("Escape")}},
+        {"right button",
+         {QStringLiteral("mousedown"), QStringLiteral("3"), QStringLiteral("sleep"), QStringLiteral("0.1"),
+          QStringLiteral("mouseup"), QStringLiteral("3")}},
+    };
+    for (const auto& c : cases) {
+        click(QStringLiteral("a.pas"));
+        static_cast<void>(entered());
+        drag(onScreen(QStringLiteral("a.pas")), m_targetFrame.center(), {}, c.steps);
+        QTest::qWait(200);
+        EXPECT_TRUE(entered()) << c.name << ": the drag did not reach the other program";
+        EXPECT_EQ(dropped(1000), QStringList()) << c.name;
+        click(QStringLiteral("c.txt"));
+        ASSERT_NE(tree->Selected(), nullptr);
+        EXPECT_EQ(tree->Selected()->Text(), "c.txt") << c.name;
+    }
     expectNoStrayDialogs();
 }
 

@@ -2,7 +2,8 @@
 //
 // usage: kavrin_drop_target RECORD X Y
 // Shows a window at X, Y that takes drops of "text/uri-list". Once the window is shown it prints
-// "ready X Y WIDTH HEIGHT" (its place on the screen) on standard output. Each drop is
+// "ready X Y WIDTH HEIGHT" (its place on the screen) on standard output, and "enter" each time a
+// drag of URIs comes over it. Each drop is
 // written to RECORD, whole (a temporary file, then a rename): a line "actions copy move link"
 // naming the actions the source offered, a line "action copy" with the one it took, then the
 // URI list exactly as it arrived; the window shows the list too. It quits by itself after a
@@ -48,7 +49,14 @@ public:
     }
 
 protected:
-    void dragEnterEvent(QDragEnterEvent* event) override { take(event); }
+    void dragEnterEvent(QDragEnterEvent* event) override
+    {
+        take(event);
+        if (event->isAccepted()) {
+            std::printf("enter\n");
+            std::fflush(stdout);
+        }
+    }
     void dragMoveEvent(QDragMoveEvent* event) override { take(event); }
     void dropEvent(QDropEvent* event) override
     {
