@@ -83,8 +83,8 @@ private:
 };
 
 // Starts aCommand, its standard input read from aInput and its output written to aOutput
-// when they are not -1; answers its process id.
-pid_t Start(const TArguments& aCommand, int aInput, int aOutput)
+// when they are not -1, its errors to /dev/null with aDiscardErrors; answers its process id.
+pid_t Start(const TArguments& aCommand, int aInput, int aOutput, bool aDiscardErrors = false)
 {
     const std::string program = aCommand.empty() ? std::string() : posix::FindInPath(aCommand.front());
     if (program.empty())
@@ -96,6 +96,8 @@ pid_t Start(const TArguments& aCommand, int aInput, int aOutput)
         posix_spawn_file_actions_adddup2(&actions, aInput, STDIN_FILENO);
     if (aOutput >= 0)
         posix_spawn_file_actions_adddup2(&actions, aOutput, STDOUT_FILENO);
+    if (aDiscardErrors)
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t all;
@@ -176,11 +178,11 @@ int RunPaged(const std::vector<TArguments>& aCommands, const TArguments& aPager)
     return result;
 }
 
-TCaptured Capture(const TArguments& aCommand)
+TCaptured Capture(const TArguments& aCommand, bool aDiscardErrors)
 {
     TIgnoreInterrupts quiet;
     TPipe pipe;
-    const pid_t process = Start(aCommand, -1, pipe.Write());
+    const pid_t process = Start(aCommand, -1, pipe.Write(), aDiscardErrors);
     pipe.CloseWrite();
     TCaptured captured;
     char buffer[4096];

@@ -33,8 +33,9 @@ struct TCaptured {
     std::string Output;
 };
 
-// Runs aCommand and keeps what it writes to standard output.
-TCaptured Capture(const TArguments& aCommand);
+// Runs aCommand and keeps what it writes to standard output; what it writes to standard error
+// comes to ours, or with aDiscardErrors nowhere.
+TCaptured Capture(const TArguments& aCommand, bool aDiscardErrors = false);
 
 // Replaces this process with aProgram (the file to start) given aArguments; returns only by
 // throwing EStartError.

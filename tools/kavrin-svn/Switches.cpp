@@ -62,6 +62,14 @@ const char* CommandName(TCommand aCommand)
     return "";
 }
 
+TMode ModeOf(const std::vector<std::string>& aArguments)
+{
+    const auto given = [&](const char* aSwitch) {
+        return std::find(aArguments.begin(), aArguments.end(), aSwitch) != aArguments.end();
+    };
+    return given("--direct") ? TMode::Direct : given("--in-terminal") ? TMode::InTerminal : TMode::Desktop;
+}
+
 TRequest ParseSwitches(const std::vector<std::string>& aArguments)
 {
     TRequest request;

@@ -11,7 +11,8 @@
 //   --direct        run svn here, its output on standard output: no terminal, pager or GUI
 //   --in-terminal   what runs inside the terminal: svn here, diff, log and the repository
 //                   listing through the pager, checkout asking for the URL
-//   --url URL       the repository checkout takes from (needed with --direct)
+//   --url URL       the repository checkout takes from (needed with --direct), or that
+//                   repobrowser lists for a path in no working copy
 //   --path PATH     one absolute path, taken whole; may be repeated, in place of /path: (the
 //                   terminal's command gives the paths so, read once and never again)
 //   --help
@@ -49,6 +50,10 @@ public:
 // ESwitchError for an unknown switch or command, a missing or repeated one, a /path: that
 // reads as no list of paths or as more than one, or a checkout that lacks what it needs.
 TRequest ParseSwitches(const std::vector<std::string>& aArguments);
+
+// The mode aArguments ask for, read before the switches are checked, so that a run the IDE
+// started shows even its wrong switches as such a run shows a failure.
+TMode ModeOf(const std::vector<std::string>& aArguments);
 
 // The name /command: takes for aCommand.
 const char* CommandName(TCommand aCommand);

@@ -2,6 +2,7 @@
 
 #include "platform/posix/Spawn.h"
 
+#include <cstdlib>
 #include <string_view>
 
 namespace kavrinsvn {
@@ -21,6 +22,18 @@ std::optional<TArguments> TerminalArguments(const std::string& aName, const TArg
         arguments.emplace_back("-e");
     arguments.insert(arguments.end(), aCommand.begin(), aCommand.end());
     return arguments;
+}
+
+TKnownTerminals KnownTerminals()
+{
+    std::vector<std::string> candidates = posix::TerminalCandidates();
+    // The list starts with $TERMINAL's value when it is set.
+    if (const char* terminal = std::getenv("TERMINAL"); terminal && *terminal && !candidates.empty())
+        candidates.erase(candidates.begin());
+    TKnownTerminals known;
+    for (std::string& name : candidates)
+        (TerminalArguments(name, {}) ? known.Tried : known.PassedOver).push_back(std::move(name));
+    return known;
 }
 
 std::optional<TTerminal> FindTerminal(const TArguments& aCommand)

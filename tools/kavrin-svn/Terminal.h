@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kavrinsvn {
 
@@ -18,6 +19,15 @@ struct TTerminal {
 // convention x-terminal-emulator follows). None for lxterminal, which takes its command as one
 // string to split by the shell's rules, so not every name would arrive whole.
 std::optional<TArguments> TerminalArguments(const std::string& aName, const TArguments& aCommand);
+
+// The terminals FindTerminal knows, as the usage text names them: those it looks for after
+// $TERMINAL, best first (the launcher's list), and those of the list it passes over, since they
+// cannot run a command whole.
+struct TKnownTerminals {
+    std::vector<std::string> Tried;
+    std::vector<std::string> PassedOver;
+};
+TKnownTerminals KnownTerminals();
 
 // The first terminal found on $PATH that can run aCommand, ready to start; none when there is
 // none.

@@ -4,7 +4,12 @@
 //     browser PATHS;
 //   - else svn in the user's terminal, which runs this program again with --in-terminal;
 //   - with --direct, svn right here, its output on standard output; the exit status is svn's.
-// Exit status 2 means the switches were wrong: the message names what, and nothing was run.
+// A failure goes to standard error, and in a run the package started (neither --direct nor
+// --in-terminal) also to a window when there is a display (FailureWindow.h): the IDE shows no
+// program's standard error, so a Subversion command that fails would otherwise do nothing
+// visible. Exit status 2 means the switches were wrong or a needed repository URL was not
+// given: the message names what, and nothing was run.
+#include "FailureWindow.h"
 #include "Process.h"
 #include "Switches.h"
 #include "Terminal.h"
@@ -12,6 +17,7 @@
 #include "platform/posix/CommandLine.h"
 #include "platform/posix/Spawn.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
@@ -24,33 +30,94 @@ namespace kavrinsvn {
 
 namespace {
 
-constexpr const char* Usage =
-    "Usage: kavrin-svn [--direct | --in-terminal] /command:NAME /path:PATH[*PATH...] [/notempfile]\n"
-    "                  [/logmsg:MESSAGE] [--url URL]\n"
-    "       kavrin-svn [--direct | --in-terminal] /command:NAME --path PATH [--path PATH...] ...\n"
-    "\n"
-    "Carries out a Subversion command on the paths, as the package's Subversion menu asks:\n"
-    "  update, commit, diff, log   on files and folders of a working copy\n"
-    "  checkout                    into one folder, from the repository at URL\n"
-    "  repobrowser                 lists the repository of the folder's working copy\n"
-    "With RabbitVCS installed its dialog opens; else svn runs in a terminal, diff, log and the\n"
-    "listing through $PAGER (else less), checkout asking for the URL.\n"
-    "\n"
-    "  /path:TEXT     absolute paths joined by '*'; a value in double quotes, a quote inside\n"
-    "                 doubled, reads as the Windows client reads it. A name may hold '*': a '*'\n"
-    "                 joins two paths only where '/' follows it, and only in a reading in which\n"
-    "                 every path exists (or, for one that does not exist yet, its folder does).\n"
-    "                 A reading whose paths all exist comes before one with a path still to be\n"
-    "                 made. With two such readings, or none, nothing is run (exit status 2)\n"
-    "  /logmsg:TEXT   the commit message, so that svn opens no editor\n"
-    "  /notempfile    accepted and ignored\n"
-    "  --direct       run svn here, output on standard output, no terminal, pager or dialog;\n"
-    "                 the exit status is svn's\n"
-    "  --in-terminal  what runs inside the terminal; waits for Enter before it ends\n"
-    "  --url URL      the repository checkout takes from (needed with --direct)\n"
-    "  --path PATH    one absolute path, taken whole, in place of /path:; may be repeated\n"
-    "  --help         this text\n"
-    "Exit status 2: the switches were wrong, or the paths could not be read, and nothing was run.\n";
+// aText in lines of at most 94 columns, the first beginning with aFirst, the others with as
+// many blanks; words are separated by single blanks.
+std::string Wrapped(const std::string& aFirst, const std::string& aText)
+{
+    std::string text = aFirst;
+    std::size_t line = 0; // where the current line begins
+    for (std::size_t start = 0; start < aText.size();) {
+        const std::size_t end = std::min(aText.find(' ', start), aText.size());
+        const std::string word = aText.substr(start, end - start);
+        start = end + 1;
+        if (text.size() - line + 1 + word.size() > 94) {
+            text += "\n";
+            line = text.size();
+            text += std::string(aFirst.size(), ' ');
+        } else if (text.size() - line > aFirst.size()) {
+            text += ' ';
+        }
+        text += word;
+    }
+    return text + "\n";
+}
+
+// The names joined by ", " and, before the last, aLast.
+std::string Listed(const std::vector<std::string>& aNames, const char* aLast)
+{
+    std::string list;
+    for (std::size_t i = 0; i < aNames.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == aNames.size() ? aLast : ", ") + aNames[i];
+    return list;
+}
+
+// The terminals looked for, in their order, and those passed over.
+std::string TerminalList()
+{
+    const TKnownTerminals known = KnownTerminals();
+    std::string list = "the first found of $TERMINAL, " + Listed(known.Tried, " or ");
+    if (!known.PassedOver.empty())
+        list += " (" + Listed(known.PassedOver, " and ") +
+                (known.PassedOver.size() == 1 ? " cannot take a command whole and is passed over)"
+                                              : " cannot take a command whole and are passed over)");
+    return list;
+}
+
+std::string UsageText()
+{
+    return "Usage: kavrin-svn [--direct | --in-terminal] /command:NAME /path:PATH[*PATH...] [/notempfile]\n"
+           "                  [/logmsg:MESSAGE] [--url URL]\n"
+           "       kavrin-svn [--direct | --in-terminal] /command:NAME --path PATH [--path PATH...] ...\n"
+           "\n"
+           "Carries out a Subversion command on the paths, as the package's Subversion menu asks:\n"
+           "  update, commit, diff, log   on files and folders of a working copy\n"
+           "  checkout                    into one folder, from the repository at URL\n"
+           "  repobrowser                 lists the repository of the folder's working copy; for a\n"
+           "                              folder in no working copy, the repository at the URL\n"
+           "                              asked for\n"
+           "\n"
+           "As the package starts it (no --direct, no --in-terminal), the first of these there is\n"
+           "carries the command out:\n"
+           "  1. RabbitVCS (rabbitvcs on $PATH): its dialog opens; its repository browser asks for the\n"
+           "     URL when the folder is in no working copy\n" +
+           Wrapped("  2. ", "svn in a terminal: " + TerminalList() +
+                                "; diff, log and the listing read through $PAGER (else less); checkout, and "
+                                "repobrowser for a folder in no working copy, ask for the URL; the terminal "
+                                "stays open until Enter") +
+           "  3. with neither, the command fails (exit status 1)\n"
+           "A failure, wrong switches among them, is written to standard error and, when there is a\n"
+           "display ($DISPLAY or $WAYLAND_DISPLAY), shown in a window that waits to be closed.\n"
+           "With --direct svn runs right here instead, and only standard error tells of a failure.\n"
+           "\n"
+           "  /path:TEXT     absolute paths joined by '*'; a value in double quotes, a quote inside\n"
+           "                 doubled, reads as the Windows client reads it. A name may hold '*': a '*'\n"
+           "                 joins two paths only where '/' follows it, and only in a reading in which\n"
+           "                 every path exists (or, for one that does not exist yet, its folder does).\n"
+           "                 A reading whose paths all exist comes before one with a path still to be\n"
+           "                 made. With two such readings, or none, nothing is run (exit status 2)\n"
+           "  /logmsg:TEXT   the commit message, so that svn opens no editor\n"
+           "  /notempfile    accepted and ignored\n"
+           "  --direct       run svn here, output on standard output, no terminal, pager or dialog;\n"
+           "                 the exit status is svn's\n"
+           "  --in-terminal  what runs inside the terminal; waits for Enter before it ends\n"
+           "  --url URL      the repository checkout takes from (needed with --direct), or that\n"
+           "                 repobrowser lists for a folder in no working copy (with --direct, in\n"
+           "                 place of asking)\n"
+           "  --path PATH    one absolute path, taken whole, in place of /path:; may be repeated\n"
+           "  --help         this text\n"
+           "Exit status 2: the switches were wrong, the paths could not be read, or a repository URL\n"
+           "was needed and not given; nothing was run.\n";
+}
 
 // svn reads the text after a target's last '@' as a revision; an '@' of our own at the end
 // keeps a name with '@' in it whole. "svn diff" and checkout's folder take no revision.
@@ -95,9 +162,11 @@ int Show(const std::vector<TArguments>& aCommands, TMode aMode)
     return RunPaged(aCommands, aMode == TMode::InTerminal ? Pager() : TArguments{});
 }
 
-std::optional<std::string> AskForUrl(const std::string& aFolder)
+// Asks on the terminal for a repository URL, under aHeading; none when the answer is blank or
+// the input ends.
+std::optional<std::string> AskForUrl(const std::string& aHeading)
 {
-    std::cout << "Check out into " << aFolder << "\nRepository URL: " << std::flush;
+    std::cout << aHeading << "\nRepository URL: " << std::flush;
     std::string url;
     if (!std::getline(std::cin, url))
         return std::nullopt;
@@ -139,7 +208,7 @@ int CarryOut(const TRequest& aRequest)
     case TCommand::Checkout: {
         std::optional<std::string> url = aRequest.Url;
         if (!url)
-            url = AskForUrl(paths.front());
+            url = AskForUrl("Check out into " + paths.front());
         if (!url) {
             std::cerr << "kavrin-svn: no repository URL given; nothing checked out\n";
             return 2;
@@ -147,17 +216,25 @@ int CarryOut(const TRequest& aRequest)
         return Run(Svn({"checkout", "--", *url, paths.front()}));
     }
     case TCommand::RepoBrowser: {
+        // The repository of each path's working copy; for a path in none, the one --url names,
+        // else, in the terminal, the one the user gives. svn's complaint about such a path is
+        // shown only when there is nothing to take in its place.
+        const bool ask = aRequest.Mode == TMode::InTerminal && !aRequest.Url;
+        const bool quiet = ask || aRequest.Url;
         int result = 0;
         std::vector<TArguments> listings;
         for (const std::string& path : paths) {
-            const TCaptured info = Capture(Svn({"info", "--show-item", "url", "--", Target(path)}));
-            std::string url = info.Output.substr(0, info.Output.find_first_of("\r\n"));
-            if (info.Status != 0 || url.empty()) {
-                if (result == 0)
-                    result = info.Status != 0 ? info.Status : 1;
+            const TCaptured info = Capture(Svn({"info", "--show-item", "url", "--", Target(path)}), quiet);
+            std::optional<std::string> url = info.Output.substr(0, info.Output.find_first_of("\r\n"));
+            if (info.Status != 0 || url->empty())
+                url = ask ? AskForUrl(path + " is in no working copy; the repository to browse:") : aRequest.Url;
+            if (!url) {
+                std::cerr << "kavrin-svn: no repository URL for " << path
+                          << (ask ? " given; nothing listed\n" : "; --url URL names the repository to list\n");
+                result = 2;
                 continue;
             }
-            listings.push_back(Svn({"list", "-v", "--", Target(url)}));
+            listings.push_back(Svn({"list", "-v", "--", Target(*url)}));
         }
         const int listed = listings.empty() ? 0 : Show(listings, aRequest.Mode);
         return result != 0 ? result : listed;
@@ -227,9 +304,18 @@ int HandToDesktop(const TRequest& aRequest)
     }
     if (const auto terminal = FindTerminal(InTerminalCommand(aRequest)))
         Become(terminal->Program, terminal->Arguments);
-    std::cerr << "kavrin-svn: neither RabbitVCS (rabbitvcs) nor a terminal to run svn in was found; install "
-                 "rabbitvcs-cli, or a terminal, or set $TERMINAL\n";
-    return 1;
+    throw EStartError("neither RabbitVCS (rabbitvcs) nor a terminal to run svn in was found; install "
+                      "rabbitvcs-cli, or a terminal, or set $TERMINAL");
+}
+
+// A failure: a line on standard error, and in the runs the package starts, whose standard error
+// nobody reads, a window too when there is a display to show it on. Answers aStatus.
+int Fail(TMode aMode, const std::string& aMessage, int aStatus, const char* aHint = "")
+{
+    std::cerr << "kavrin-svn: " << aMessage << "\n" << aHint << std::flush;
+    if (aMode == TMode::Desktop && HasDisplay())
+        ShowFailureWindow(aMessage, aStatus);
+    return aStatus;
 }
 
 } // namespace
@@ -239,15 +325,15 @@ int HandToDesktop(const TRequest& aRequest)
 int main(int argc, char** argv)
 {
     using namespace kavrinsvn;
+    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     TRequest request;
     try {
-        request = ParseSwitches(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+        request = ParseSwitches(arguments);
     } catch (const ESwitchError& error) {
-        std::cerr << "kavrin-svn: " << error.what() << "\nTry 'kavrin-svn --help'.\n";
-        return 2;
+        return Fail(ModeOf(arguments), error.what(), 2, "Try 'kavrin-svn --help'.\n");
     }
     if (request.Help) {
-        std::cout << Usage;
+        std::cout << UsageText();
         return 0;
     }
     try {
@@ -260,7 +346,7 @@ int main(int argc, char** argv)
             return CarryOut(request);
         }
     } catch (const EStartError& error) {
-        std::cerr << "kavrin-svn: " << error.what() << "\n";
+        return Fail(request.Mode, error.what(), 1);
     }
     return 1;
 }

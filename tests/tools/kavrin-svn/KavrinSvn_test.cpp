@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -143,9 +144,18 @@ protected:
         return path;
     }
 
+    // Where a test gives no display, kavrin-svn has none, so that no failure window waits for
+    // someone to close it; a display in aChanges stays.
+    static void WithoutDisplay(TEnvironment& aChanges)
+    {
+        aChanges.emplace("DISPLAY", std::nullopt);
+        aChanges.emplace("WAYLAND_DISPLAY", std::nullopt);
+    }
+
     // kavrin-svn with the recorder standing in for RabbitVCS (and svn found as usual).
     TResult KavrinSvn(const TArgs& aArguments, TEnvironment aChanges = {}, const std::string& aInput = {})
     {
+        WithoutDisplay(aChanges);
         Stand("rabbitvcs");
         const char* path = std::getenv("PATH");
         aChanges.emplace("PATH", FBin + ":" + (path ? path : "/usr/bin:/bin"));
@@ -159,6 +169,7 @@ protected:
     TResult KavrinSvnWithoutRabbitVcs(const TArgs& aArguments, TEnvironment aChanges = {},
                                       const std::string& aInput = {})
     {
+        WithoutDisplay(aChanges);
         fs::remove(FBin + "/rabbitvcs");
         fs::remove(FBin + "/svn");
         fs::create_symlink(posix::FindInPath("svn"), FBin + "/svn");
@@ -271,7 +282,7 @@ TEST_F(TKavrinSvnTest, CommitsExactlyTheNamedFilesWhoseNamesHoldStars)
 }
 
 // Diff, log and the repository listing print svn's output; log covers each path in turn,
-// since svn logs one working-copy path at a time; a path outside any working copy fails.
+// since svn logs one working-copy path at a time.
 TEST_F(TKavrinSvnTest, ShowsDiffLogAndListingDirectly)
 {
     CommitFromCopy1();
@@ -293,10 +304,50 @@ TEST_F(TKavrinSvnTest, ShowsDiffLogAndListingDirectly)
     EXPECT_EQ(result.Status, 0) << result.Err;
     EXPECT_NE(result.Out.find(std::string(" ") + Quoted + "\n"), std::string::npos) << result.Out;
     EXPECT_NE(result.Out.find(std::string(" ") + Odd + "/\n"), std::string::npos) << result.Out;
+    EXPECT_FALSE(fs::exists(FRecord));
+}
 
-    result = KavrinSvn({"--direct", "/command:repobrowser", "/path:" + FFolder.Path()});
-    EXPECT_EQ(result.Status, 1);
-    EXPECT_NE(result.Err.find("not a working copy"), std::string::npos) << result.Err;
+// The repository browser on a folder in no working copy lists the repository at a URL: with
+// --direct the one --url names, in the terminal the one typed in (blanks around it dropped);
+// with neither, nothing is listed and the message says where the URL goes. Copy 2's own
+// repository is listed as before, though --url names another.
+TEST_F(TKavrinSvnTest, BrowsesTheRepositoryOfAFolderInNoWorkingCopy)
+{
+    const std::string outside = FFolder.Path("plain folder");
+    fs::create_directory(outside);
+    const std::string other = FFolder.Path("other");
+    Run("svnadmin", {"create", other});
+    Run("svn", {"mkdir", "-q", "-m", "trunk", "--", "file://" + other + "/trunk only"});
+    const std::string ours = std::string(" ") + Quoted + "\n"; // in copy 2's repository
+    const std::string theirs = " trunk only/\n";
+
+    TResult result = KavrinSvn({"--direct", "/command:repobrowser", "/path:" + outside, "--url", "file://" + other});
+    EXPECT_EQ(result.Status, 0) << result.Err;
+    EXPECT_NE(result.Out.find(theirs), std::string::npos) << result.Out;
+    EXPECT_EQ(result.Err, "");
+    result = KavrinSvn({"--direct", "/command:repobrowser", "/path:" + FCopy2, "--url", "file://" + other});
+    EXPECT_NE(result.Out.find(ours), std::string::npos) << result.Out;
+    EXPECT_EQ(result.Out.find(theirs), std::string::npos) << result.Out;
+
+    result = KavrinSvn({"--direct", "/command:repobrowser", "/path:" + outside});
+    EXPECT_EQ(result.Status, 2);
+    EXPECT_EQ(result.Out, "");
+    EXPECT_NE(result.Err.find("kavrin-svn: no repository URL for " + outside + "; --url URL names the repository"),
+              std::string::npos)
+        << result.Err;
+
+    const TArgs inTerminal{"--in-terminal", "/command:repobrowser", "/path:" + outside};
+    result = RunProgram(FFolder, Program, inTerminal, {{"PAGER", "cat"}}, " \tfile://" + other + "  \n");
+    EXPECT_EQ(result.Status, 0) << result.Err;
+    EXPECT_EQ(result.Out.rfind(outside + " is in no working copy; the repository to browse:\nRepository URL: ", 0), 0u)
+        << result.Out;
+    EXPECT_NE(result.Out.find(theirs), std::string::npos) << result.Out;
+    EXPECT_EQ(result.Err, "");
+
+    result = RunProgram(FFolder, Program, inTerminal, {{"PAGER", "cat"}}, "\n\n");
+    EXPECT_EQ(result.Status, 2);
+    EXPECT_NE(result.Out.find("Press Enter to close this window."), std::string::npos) << result.Out;
+    EXPECT_EQ(result.Err, "kavrin-svn: no repository URL for " + outside + " given; nothing listed\n");
     EXPECT_FALSE(fs::exists(FRecord));
 }
 
@@ -457,6 +508,75 @@ TEST_F(TKavrinSvnTest, OpensATerminalRunningSvnWithoutRabbitVcs)
                                                  {{"TERMINAL", Stand("lxterminal", terminals)}});
     EXPECT_EQ(lx.Status, 1);
     EXPECT_FALSE(fs::exists(FRecord));
+}
+
+// The usage tells what a run the package starts tries, in order: RabbitVCS, then the
+// terminals the launcher knows in its order ($TERMINAL first, lxterminal passed over), then
+// the failure, shown in a window where there is a display.
+TEST_F(TKavrinSvnTest, UsageNamesWhatItTriesInOrder)
+{
+    ::unsetenv("TERMINAL"); // the launcher's own list, here and in kavrin-svn
+    const TResult result = RunProgram(FFolder, Program, {"--help"}, {{"TERMINAL", "my-term"}});
+    EXPECT_EQ(result.Status, 0) << result.Err;
+    std::string usage; // its words, one blank between them wherever lines wrap
+    for (const char c : result.Out)
+        if (!std::isspace(static_cast<unsigned char>(c)) || (!usage.empty() && usage.back() != ' '))
+            usage += std::isspace(static_cast<unsigned char>(c)) ? ' ' : c;
+    std::vector<std::string> order{"RabbitVCS (rabbitvcs on $PATH)", "$TERMINAL"};
+    for (const std::string& terminal : posix::TerminalCandidates())
+        if (terminal != "lxterminal")
+            order.push_back(terminal);
+    order.insert(order.end(), {"(lxterminal cannot take a command whole and is passed over)",
+                               "with neither, the command fails (exit status 1)", "standard error",
+                               "$DISPLAY or $WAYLAND_DISPLAY", "shown in a window", "--direct"});
+    std::size_t at = 0;
+    for (const std::string& part : order) {
+        const std::size_t found = usage.find(part, at);
+        EXPECT_NE(found, std::string::npos) << "'" << part << "' is missing after offset " << at << ":\n" << usage;
+        if (found != std::string::npos)
+            at = found + part.size();
+    }
+    EXPECT_EQ(usage.find("my-term"), std::string::npos);
+}
+
+// Where no window can show a failure, standard error alone tells of it and the program ends at
+// once: a display that cannot be opened (said so, as Qt gives up on it), Qt told to draw
+// offscreen, where nobody could close the window, and --direct, which shows no window at all.
+TEST_F(TKavrinSvnTest, FailsOnStandardErrorWhereNoWindowCanShowIt)
+{
+    const std::string none = "neither RabbitVCS (rabbitvcs) nor a terminal";
+    const std::string closed = ":65533"; // no X server listens there
+    ASSERT_FALSE(fs::exists("/tmp/.X11-unix/X65533"));
+    const std::string unseen = "could not be shown in a window";
+    struct TRow {
+        TArgs Arguments;
+        TEnvironment Display;
+        int Status;
+        std::string Message;
+        bool Tried; // whether a window was tried
+    };
+    const TRow Rows[] = {
+        {{"/command:update", "/path:" + FCopy2}, {{"DISPLAY", closed}}, 1, none, true},
+        {{"/command:update", "/path:" + FCopy2}, {{"WAYLAND_DISPLAY", "kavrin-none"}}, 1, none, true},
+        {{"/command:frobnicate", "/path:" + FCopy2}, {{"DISPLAY", closed}}, 2, "unknown command 'frobnicate'", true},
+        {{"/command:update", "/path:" + FCopy2},
+         {{"DISPLAY", closed}, {"QT_QPA_PLATFORM", "offscreen"}},
+         1,
+         none,
+         false},
+        {{"--direct", "/command:frobnicate", "/path:" + FCopy2}, {{"DISPLAY", closed}}, 2, "unknown command", false},
+    };
+    for (const TRow& row : Rows) {
+        SCOPED_TRACE(row.Message + (row.Tried ? ", window tried" : ", no window"));
+        TEnvironment changes = row.Display;
+        changes.emplace("QT_QPA_PLATFORM", std::nullopt);
+        changes.emplace("TERMINAL", std::nullopt);
+        const TResult result = KavrinSvnWithoutRabbitVcs(row.Arguments, changes);
+        EXPECT_EQ(result.Status, row.Status) << result.Err;
+        EXPECT_EQ(result.Err.rfind("kavrin-svn: " + row.Message, 0), 0u) << result.Err;
+        EXPECT_EQ(result.Err.find(unseen) != std::string::npos, row.Tried) << result.Err;
+        EXPECT_EQ(result.Out, "");
+    }
 }
 
 // Inside the terminal diff and log read through $PAGER, its words split at blanks (else
