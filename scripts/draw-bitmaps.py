@@ -8,7 +8,8 @@ changed here. Two sets:
 It also draws the explorer window's icon (16 and 32 pixels, 32-bit) and writes it, as the
 bytes of an .ico file, into the window's form description (its Icon.Data), and the workbench's
 application icon for the desktop: the same folder and magnifier as shapes, smoothed, written as
-PNG files in the icon theme's sizes and as an SVG file (packaging/icons/hicolor/).
+PNG files in the icon theme's sizes and as an SVG file (packaging/icons/hicolor/), and in the same
+way the icons of the file types it opens (Pascal sources, forms, projects).
 Run it after changing a picture: python3 scripts/draw-bitmaps.py
 """
 import math
@@ -330,6 +331,51 @@ def svg_text(shapes):
     return "\n".join(lines) + "\n"
 
 
+def document(*marks):
+    """A sheet of paper with a folded corner's frame, the marks of its kind drawn on it."""
+    return [
+        ("round-rect", GREY, (2.4, 0.6, 13.6, 15.4, 1.1)),
+        ("round-rect", PAPER, (3.1, 1.3, 12.9, 14.7, 0.6)),
+    ] + list(marks)
+
+
+def file_type_icons():
+    """The icons of the file types the workbench opens, named as the MIME database names their
+    types' icons: Pascal sources (lines of code and a blue badge), forms (a window) and projects
+    (a tree of units)."""
+    code = [("stroke", BLUE, (5.0, y, x1, y, 0.45)) for y, x1 in ((3.6, 10.6), (5.6, 9.0), (7.6, 10.2))]
+    code += [("stroke", GREY, (6.4, 9.6, 9.4, 9.6, 0.45))]
+    pascal = document(*code, ("disc", (255, 255, 255, 255), (11.2, 12.3, 3.2)),
+                      ("disc", BLUE, (11.2, 12.3, 2.6)), ("stroke", PAPER, (10.2, 11.0, 10.2, 13.6, 0.4)),
+                      ("stroke", PAPER, (10.2, 11.0, 12.0, 11.0, 0.4)),
+                      ("stroke", PAPER, (12.0, 11.0, 12.0, 12.2, 0.4)),
+                      ("stroke", PAPER, (10.2, 12.2, 12.0, 12.2, 0.4)))
+    form = document(("round-rect", BLUE, (4.3, 3.3, 11.7, 12.2, 0.7)),
+                    ("round-rect", PAPER, (5.0, 5.2, 11.0, 11.5, 0.3)),
+                    ("round-rect", GREY, (5.9, 6.3, 10.1, 7.3, 0.3)),
+                    ("round-rect", GREY, (5.9, 8.4, 8.4, 9.4, 0.3)),
+                    ("round-rect", GREEN, (8.8, 9.6, 10.3, 10.6, 0.3)))
+    project = document(("stroke", GREY, (6.0, 5.0, 6.0, 11.5, 0.35)),
+                       ("stroke", GREY, (6.0, 8.2, 9.0, 8.2, 0.35)),
+                       ("stroke", GREY, (6.0, 11.5, 9.0, 11.5, 0.35)),
+                       ("round-rect", FOLDER_DARK, (4.4, 2.8, 7.6, 5.6, 0.5)),
+                       ("round-rect", BLUE, (8.4, 6.8, 11.6, 9.6, 0.5)),
+                       ("round-rect", BLUE, (8.4, 10.1, 11.6, 12.9, 0.5)))
+    return {"text-x-pascal": pascal, "text-x-delphi-form": form, "application-x-delphi-project": project}
+
+
+def write_theme_icon(name, context, shapes):
+    for size in ICON_SIZES:
+        folder = os.path.join(ICONS, "%dx%d" % (size, size), context)
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, name + ".png"), "wb") as f:
+            f.write(png_bytes(render_icon(shapes, size)))
+    folder = os.path.join(ICONS, "scalable", context)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name + ".svg"), "w", encoding="utf-8") as f:
+        f.write(svg_text(shapes))
+
+
 def write_application_icon():
     shapes = application_icon()
     for size in ICON_SIZES:
@@ -368,6 +414,8 @@ def main():
     magnifier(c, 8, 8, 3.5)
     write_icon(c, os.path.join(OUT, "..", "TfrmExplorer.dfm"))
     write_application_icon()
+    for name, shapes in file_type_icons().items():
+        write_theme_icon(name, "mimetypes", shapes)
 
 
 if __name__ == "__main__":
