@@ -6,7 +6,6 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPointer>
 
 namespace workbench {
 
@@ -47,15 +46,7 @@ bool EditView::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != widget() || event->type() != QEvent::KeyPress)
         return false;
-    auto* keyEvent = static_cast<QKeyEvent*>(event);
-    std::uint16_t key = virtualKey(keyEvent->key());
-    if (key == 0)
-        return false;
-    const QPointer<QWidget> alive(widget());
-    const bool ran = vcl::Application().DeliverEvent(
-        [this, &key, keyEvent] { m_edit.KeyDown(key, shiftState(keyEvent->modifiers())); });
-    // A handler that took the key (cleared it), failed or freed the edit: the key goes no further.
-    return !ran || !alive || key == 0;
+    return keyTaken(m_edit, widget(), *static_cast<QKeyEvent*>(event));
 }
 
 } // namespace workbench

@@ -1,5 +1,6 @@
 #include "GridView.h"
 
+#include "KeyCodes.h"
 #include "vcl/TApplication.h"
 #include "vcl/TFlagGuard.h"
 #include "vcl/TStringGrid.h"
@@ -59,8 +60,12 @@ GridView::GridView(Renderer& renderer, vcl::TStringGrid& grid, QWidget* parent)
     table->horizontalHeader()->setStretchLastSection(true);
     table->verticalHeader()->setDefaultSectionSize(std::max(grid.DefaultRowHeight(), 20));
     QObject::connect(table, &QTableWidget::itemChanged, table, [this](QTableWidgetItem* item) { itemChanged(item); });
+    QObject::connect(table, &QTableWidget::currentCellChanged, table,
+                     [this](int row, int column) { currentCellChanged(row, column); });
+    table->installEventFilter(this);
     setWidget(table);
     reload();
+    showCurrentCell();
     applyControlState();
 }
 
@@ -72,8 +77,40 @@ QTableWidget* GridView::table() const
 void GridView::changed(std::string_view property)
 {
     ComponentView::changed(property);
-    if (!m_reloading && property != "Visible" && property != "Enabled" && property != "Hint")
+    if (property == "Col" || property == "Row")
+        showCurrentCell();
+    else if (!m_reloading && property != "Visible" && property != "Enabled" && property != "Hint")
         reload();
+}
+
+void GridView::showCurrentCell()
+{
+    QTableWidget* t = table();
+    const QModelIndex index = t->model()->index(m_grid.Row() - m_grid.FixedRows(), m_grid.Col() - m_grid.FixedCols());
+    // Only the current cell moves; the cells the user selected stay selected.
+    if (index.isValid() && index != t->currentIndex())
+        t->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+}
+
+void GridView::currentCellChanged(int row, int column)
+{
+    if (row < 0 || column < 0)
+        return;
+    const int col = column + m_grid.FixedCols();
+    const int gridRow = row + m_grid.FixedRows();
+    vcl::Application().DeliverEvent([&] {
+        m_grid.SetCol(col);
+        m_grid.SetRow(gridRow);
+    });
+}
+
+bool GridView::eventFilter(QObject* watched, QEvent* event)
+{
+    // An open cell editor has the focus and its own keys (Delete deletes text there), also
+    // those it passes up to the table.
+    if (watched != widget() || event->type() != QEvent::KeyPress || !table()->hasFocus())
+        return false;
+    return keyTaken(m_grid, widget(), *static_cast<QKeyEvent*>(event));
 }
 
 void GridView::reload()

@@ -1,5 +1,12 @@
 #include "KeyCodes.h"
 
+#include "vcl/TApplication.h"
+#include "vcl/TWinControl.h"
+
+#include <QKeyEvent>
+#include <QPointer>
+#include <QWidget>
+
 namespace workbench {
 
 std::uint16_t virtualKey(int qtKey)
@@ -58,6 +65,16 @@ vcl::TMouseButton mouseButton(Qt::MouseButton button)
     case Qt::MiddleButton: return vcl::mbMiddle;
     default: return vcl::mbLeft;
     }
+}
+
+bool keyTaken(vcl::TWinControl& control, QWidget* widget, const QKeyEvent& event)
+{
+    std::uint16_t key = virtualKey(event.key());
+    if (key == 0)
+        return false;
+    const QPointer<QWidget> alive(widget);
+    const bool ran = vcl::Application().DeliverEvent([&] { control.KeyDown(key, shiftState(event.modifiers())); });
+    return !ran || !alive || key == 0;
 }
 
 } // namespace workbench

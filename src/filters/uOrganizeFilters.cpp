@@ -11,6 +11,7 @@
 #include "vcl/TStringGrid.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace uOrganizeFilters {
@@ -27,6 +28,15 @@ std::string WithoutAmpersands(std::string aCaption)
 {
     std::erase(aCaption, '&');
     return aCaption;
+}
+
+// The caption of the submenu's checked item: the filter in force, picked from the submenu.
+std::optional<std::string> CheckedCaption(const vcl::TMenuItem& aMenu)
+{
+    for (int i = 0; i < aMenu.Count(); ++i)
+        if (aMenu.Items(i)->Checked())
+            return aMenu.Items(i)->Caption();
+    return std::nullopt;
 }
 
 } // namespace
@@ -51,6 +61,7 @@ const vcl::TFormBindingBase& TfrmOrganizeFilters::Binding()
             {"btnCancelClick", &T::btnCancelClick},
             {"grdFiltersGetEditText", &T::grdFiltersGetEditText},
             {"grdFiltersSetEditText", &T::grdFiltersSetEditText},
+            {"grdFiltersKeyDown", &T::grdFiltersKeyDown},
         },
         {
             {"grdFilters", &T::grdFilters},
@@ -128,6 +139,9 @@ void TfrmOrganizeFilters::LoadFiltersToGrid()
 void TfrmOrganizeFilters::btnOkClick(vcl::TObject*)
 {
     if (RegistryMenuStorage) {
+        uExplorer::TfrmExplorer* explorer = uExplorer::frmExplorerInstance.get();
+        const std::optional<std::string> inForce =
+            explorer ? CheckedCaption(*explorer->mnPreFilters) : std::nullopt;
         std::vector<std::string> column0 = grdFilters->Cols(0);
         std::vector<std::string> column1 = grdFilters->Cols(1);
         rtl::TStringList names;
@@ -139,8 +153,22 @@ void TfrmOrganizeFilters::btnOkClick(vcl::TObject*)
         }
         RegistryMenuStorage->WriteMenuItemsAndValues(&names, &values);
         ReadFilterMenu();
+        if (inForce)
+            LiftFilterIfUnstored(*inForce);
     }
     Close();
+}
+
+void TfrmOrganizeFilters::LiftFilterIfUnstored(const std::string& aName)
+{
+    uExplorer::TfrmExplorer* explorer = uExplorer::frmExplorerInstance.get();
+    rtl::TStringList names; // compared without regard to case, as the registry names values
+    RegistryMenuStorage->GetMenuItems(&names);
+    if (!explorer || names.IndexOf(aName) >= 0)
+        return;
+    // As an empty mask confirmed in the search box: every item shown, the window's own caption.
+    explorer->StartFilter("", "");
+    explorer->DoUnCheckAllFilterMenu();
 }
 
 void TfrmOrganizeFilters::btnCancelClick(vcl::TObject*)
@@ -154,6 +182,16 @@ void TfrmOrganizeFilters::grdFiltersSetEditText(vcl::TObject*, int, int ARow, co
 {
     if (ARow == grdFilters->RowCount() - 1 && !Value.empty())
         grdFilters->SetRowCount(ARow + 2);
+}
+
+void TfrmOrganizeFilters::grdFiltersKeyDown(vcl::TObject*, std::uint16_t& Key, vcl::TShiftState)
+{
+    if (Key != vcl::VK_DELETE)
+        return;
+    const int row = grdFilters->Row();
+    for (int col = 0; col < grdFilters->ColCount(); ++col)
+        grdFilters->SetCell(col, row, "");
+    Key = 0;
 }
 
 void TfrmOrganizeFilters::DoFilterMenuClick(vcl::TObject* Sender)

@@ -8,7 +8,9 @@
 #include "vcl/TForm.h"
 #include "vcl/TFormBinding.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace vcl {
@@ -46,18 +48,25 @@ public:
     void LoadFiltersToGrid();
     // Saves the grid's rows that have a name and masks, in row order (of two rows of the same
     // name, without regard to case, the later one's masks are kept), then rebuilds the submenu
-    // and closes.
+    // and closes. The filter in force (the one checked in the submenu) is lifted when no stored
+    // filter is named as it any more, as applying no masks does: its row was deleted, emptied
+    // or renamed.
     void btnOkClick(vcl::TObject* Sender);
     void btnCancelClick(vcl::TObject* Sender);
     void grdFiltersGetEditText(vcl::TObject* Sender, int ACol, int ARow, std::string& Value);
     // Text typed into the last row adds a blank row below it, so there is always a row for one
     // more filter.
     void grdFiltersSetEditText(vcl::TObject* Sender, int ACol, int ARow, const std::string& Value);
+    // Delete clears both cells of the current row, the way to delete a filter: the row stays,
+    // blank, and Ok stores nothing for it. The grid has the keys while no cell is being edited;
+    // a cell's editor keeps its own.
+    void grdFiltersKeyDown(vcl::TObject* Sender, std::uint16_t& Key, vcl::TShiftState Shift);
 
 private:
     void DoFilterMenuClick(vcl::TObject* Sender);
     void DoOnFilterMenusRead(vcl::TMenuItem* aMenuItem);
     void ReadFilterMenu();
+    void LiftFilterIfUnstored(const std::string& aName);
 
     int FFormRowCount = 0; // the grid's rows as the form gives them, header included: the fewest
 };

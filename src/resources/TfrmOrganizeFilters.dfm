@@ -31,6 +31,7 @@ object frmOrganizeFilters: TfrmOrganizeFilters
     ShowHint = True
     TabOrder = 0
     OnGetEditText = grdFiltersGetEditText
+    OnKeyDown = grdFiltersKeyDown
     OnSetEditText = grdFiltersSetEditText
     ColWidths = (
       108

@@ -29,6 +29,8 @@ void TStringGrid::Resize(int aCols, int aRows)
     FCells.resize(static_cast<std::size_t>(aRows));
     for (auto& row : FCells)
         row.resize(static_cast<std::size_t>(aCols));
+    SetField(FCol, std::min(FCol, aCols - 1), "Col");
+    SetField(FRow, std::min(FRow, aRows - 1), "Row");
 }
 
 void TStringGrid::SetColCount(int aValue)
@@ -59,7 +61,8 @@ void TStringGrid::SetFixedCols(int aValue)
         OutOfRange();
     if (aValue >= FColCount)
         throw rtl::Exception("Fixed column count must be less than column count");
-    SetField(FFixedCols, aValue, "FixedCols");
+    if (SetField(FFixedCols, aValue, "FixedCols"))
+        MoveToFirstCell();
 }
 
 void TStringGrid::SetFixedRows(int aValue)
@@ -68,7 +71,28 @@ void TStringGrid::SetFixedRows(int aValue)
         OutOfRange();
     if (aValue >= FRowCount)
         throw rtl::Exception("Fixed row count must be less than row count");
-    SetField(FFixedRows, aValue, "FixedRows");
+    if (SetField(FFixedRows, aValue, "FixedRows"))
+        MoveToFirstCell();
+}
+
+void TStringGrid::MoveToFirstCell()
+{
+    SetField(FCol, FFixedCols, "Col");
+    SetField(FRow, FFixedRows, "Row");
+}
+
+void TStringGrid::SetCol(int aValue)
+{
+    if (aValue < FFixedCols || aValue >= FColCount)
+        OutOfRange();
+    SetField(FCol, aValue, "Col");
+}
+
+void TStringGrid::SetRow(int aValue)
+{
+    if (aValue < FFixedRows || aValue >= FRowCount)
+        OutOfRange();
+    SetField(FRow, aValue, "Row");
 }
 
 void TStringGrid::SetDefaultColWidth(int aValue)

@@ -2,7 +2,8 @@
 // A grid of text cells: ColCount columns by RowCount rows, the first FixedCols columns and
 // FixedRows rows fixed (headers). With goEditing the host lets the user edit the other cells:
 // EditText gives the text an editor starts with (through OnGetEditText), EditCell stores what
-// the user typed and raises OnSetEditText.
+// the user typed and raises OnSetEditText. Col and Row are the current cell, which a click moves
+// and the keyboard acts on (OnKeyDown).
 #include "vcl/TSet.h"
 #include "vcl/TWinControl.h"
 
@@ -49,6 +50,14 @@ public:
     int FixedRows() const { return FFixedRows; }
     void SetFixedRows(int aValue);
 
+    // The current cell, never a fixed one: it starts at the first cell below and right of the
+    // fixed ones, goes back there when a fixed count changes, and moves in when a count shrinks
+    // past it. A fixed or outside cell raises rtl::Exception "Grid index out of range".
+    int Col() const { return FCol; }
+    void SetCol(int aValue);
+    int Row() const { return FRow; }
+    void SetRow(int aValue);
+
     // Setting a default size gives every column (row) that size.
     int DefaultColWidth() const { return FDefaultColWidth; }
     void SetDefaultColWidth(int aValue);
@@ -84,12 +93,15 @@ public:
 
 private:
     void CheckCell(int aCol, int aRow) const;
+    void MoveToFirstCell();
     void Resize(int aCols, int aRows);
 
     int FColCount = 0;
     int FRowCount = 0;
     int FFixedCols = 1;
     int FFixedRows = 1;
+    int FCol = 1;
+    int FRow = 1;
     int FDefaultColWidth = 64;
     int FDefaultRowHeight = 24;
     std::vector<int> FColWidths;

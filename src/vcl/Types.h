@@ -33,6 +33,7 @@ enum TMouseButton : std::uint8_t { mbLeft, mbRight, mbMiddle };
 
 constexpr std::uint16_t VK_RETURN = 13;
 constexpr std::uint16_t VK_ESCAPE = 27;
+constexpr std::uint16_t VK_DELETE = 46;
 
 // A point in client coordinates: two 32-bit signed integers, x then y.
 struct TPoint {

@@ -202,3 +202,71 @@ TEST_F(DialogTest, UnreadableHiveIsReportedOnce)
     Explorer().acFilters->Execute();
     EXPECT_EQ(Session.Dialogs().ModalForms(), std::vector<std::string>{"Filters"}) << "the dialog still opens";
 }
+
+// Delete clears both cells of the grid's current row and takes the key; the row stays, so the
+// grid keeps its rows, and other keys pass on untouched.
+TEST_F(DialogTest, DeleteClearsTheCurrentRow)
+{
+    Store({{"Pascal", "*.pas"}, {"Text", "*.txt"}});
+    MakeDialog();
+    Open([](auto& d) {
+        vcl::TStringGrid& grid = *d.grdFilters;
+        const int rows = grid.RowCount();
+        grid.SetRow(2);
+        grid.SetCol(1);
+        const std::string kept = grid.Cells(0, 1);
+        std::uint16_t key = 'A';
+        grid.KeyDown(key, {});
+        EXPECT_EQ(key, 'A');
+        EXPECT_NE(grid.Cells(0, 2), "");
+        key = vcl::VK_DELETE;
+        grid.KeyDown(key, {});
+        EXPECT_EQ(key, 0) << "the key was taken";
+        EXPECT_EQ(grid.Cells(0, 2) + grid.Cells(1, 2), "");
+        EXPECT_EQ(grid.Cells(0, 1), kept);
+        EXPECT_EQ(grid.RowCount(), rows);
+        d.btnOk->Click();
+    });
+    EXPECT_EQ(StoredNames().size(), 1u);
+}
+
+// What Ok does with the filter in force, picked from the submenu, by what became of its row:
+// it is lifted (every item shown again, the window's own caption, nothing checked) exactly when
+// no stored filter is named as it any more; a filter renamed only in letter case is the same
+// stored filter and stays in force, as one whose masks changed does.
+TEST_F(DialogTest, FilterInForceIsLiftedWhenOkLeavesItUnstored)
+{
+    struct TCase {
+        const char* What;
+        std::function<void(vcl::TStringGrid& aGrid, int aRow)> Edit;
+        bool Lifted;
+    };
+    const TCase cases[] = {
+        {"row deleted", [](auto& g, int r) { g.SetRow(r); std::uint16_t k = vcl::VK_DELETE; g.KeyDown(k, {}); }, true},
+        {"masks cleared", [](auto& g, int r) { g.EditCell(1, r, ""); }, true},
+        {"renamed", [](auto& g, int r) { g.EditCell(0, r, "Texts"); }, true},
+        {"renamed in letter case", [](auto& g, int r) { g.EditCell(0, r, "TEXT"); }, false},
+        {"masks changed", [](auto& g, int r) { g.EditCell(1, r, "*.md"); }, false},
+        {"another row deleted", [](auto& g, int r) { g.SetRow(3 - r); std::uint16_t k = vcl::VK_DELETE; g.KeyDown(k, {}); }, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        Store({{"Pascal", "*.pas"}, {"Text", "*.txt"}});
+        uOrganizeFilters::FreeOrganizeFilters();
+        MakeDialog();
+        vcl::TMenuItem* menu = Explorer().mnPreFilters;
+        menu->Items(menu->Items(0)->Caption() == "Text" ? 0 : 1)->Click();
+        ASSERT_TRUE(Explorer().Filtered());
+        Open([&](auto& d) {
+            const int row = d.grdFilters->Cells(0, 1) == "Text" ? 1 : 2;
+            c.Edit(*d.grdFilters, row);
+            d.btnOk->Click();
+        });
+        EXPECT_EQ(Explorer().Filtered(), !c.Lifted);
+        EXPECT_EQ(Explorer().Caption(), c.Lifted ? "Kavrin" : "Kavrin (Text)");
+        if (c.Lifted) {
+            for (const std::string& caption : Submenu())
+                EXPECT_NE(caption.front(), '*') << caption;
+        }
+    }
+}

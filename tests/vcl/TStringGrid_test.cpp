@@ -96,4 +96,29 @@ TEST(TStringGrid, EditingStoresTheTextAndRaisesTheEvent)
     EXPECT_EQ(grid.Cells(0, 1), "*.pas");
 }
 
+// The current cell is never a fixed one: it starts below and right of the fixed cells, goes back
+// there when the fixed counts change, moves in when the counts shrink past it, and a fixed or
+// outside cell is refused.
+TEST(TStringGrid, CurrentCellStaysAmongTheOtherCells)
+{
+    TStringGrid grid(nullptr);
+    EXPECT_EQ(grid.Col(), 1);
+    EXPECT_EQ(grid.Row(), 1);
+    grid.SetCol(3);
+    grid.SetRow(4);
+    EXPECT_EQ(grid.Col(), 3);
+    EXPECT_EQ(grid.Row(), 4);
+    grid.SetRowCount(3);
+    grid.SetColCount(3);
+    EXPECT_EQ(grid.Row(), 2);
+    EXPECT_EQ(grid.Col(), 2);
+    grid.SetFixedCols(0);
+    EXPECT_EQ(grid.Col(), 0);
+    EXPECT_EQ(grid.Row(), 1);
+    EXPECT_THROW(grid.SetRow(0), rtl::Exception) << "fixed";
+    EXPECT_THROW(grid.SetRow(3), rtl::Exception);
+    EXPECT_THROW(grid.SetCol(-1), rtl::Exception);
+    EXPECT_EQ(grid.Row(), 1);
+}
+
 } // namespace

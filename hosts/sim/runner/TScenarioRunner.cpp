@@ -228,6 +228,8 @@ std::uint16_t KeyCode(const std::string& aKey)
         return 27;
     if (rtl::AnsiSameText(aKey, "Tab"))
         return 9;
+    if (rtl::AnsiSameText(aKey, "Delete"))
+        return vcl::VK_DELETE;
     try {
         return static_cast<std::uint16_t>(std::stoi(aKey));
     } catch (const std::exception&) {
@@ -384,7 +386,19 @@ void TScenarioRunner::DefineCommands()
         Deliver([&] { item.Click(); });
     };
     c["click"] = [this](const auto& a) {
-        NeedArgs(a, 1, 1, "click NAME");
+        NeedArgs(a, 1, 3, "click NAME [COL ROW]");
+        if (a.size() > 1) {
+            NeedArgs(a, 3, 3, "click FORM.GRID COL ROW");
+            vcl::TStringGrid& grid = ComponentAs<vcl::TStringGrid>(a[0], "a string grid");
+            const int col = Number(a[1]);
+            const int row = Number(a[2]);
+            // A click on a cell makes it the current one; a fixed cell cannot be.
+            if (col < grid.FixedCols() || col >= grid.ColCount() || row < grid.FixedRows() || row >= grid.RowCount())
+                throw rtl::Exception("the cell " + a[1] + " " + a[2] + " of " + a[0] + " cannot be selected");
+            grid.SetCol(col);
+            grid.SetRow(row);
+            return;
+        }
         vcl::TComponent& component = Component(a[0]);
         if (auto* item = dynamic_cast<vcl::TMenuItem*>(&component)) {
             FSession->Idle();

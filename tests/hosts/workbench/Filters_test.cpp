@@ -196,6 +196,43 @@ TEST_F(WorkbenchFiltersTest, EscCancelsTheDialogWithoutWriting)
     expectNoStrayDialogs();
 }
 
+// Delete pressed on a selected row clears both of its cells while no cell is being edited, and
+// the row stays; in a cell's editor Delete deletes text as usual. Ok then drops the cleared
+// filter from the hive and the submenu and, it being the filter in force, lifts it: the tree
+// shows every item again and the dock's title is the window's own.
+TEST_F(WorkbenchFiltersTest, DeleteClearsTheSelectedRowAndOkLiftsTheFilterInForce)
+{
+    chooseFilter("Pascal");
+    ASSERT_EQ(rootItems(), (QStringList{"sub", "a.pas", "README"}));
+    ASSERT_EQ(dock->windowTitle(), QStringLiteral("Kavrin (Pascal)"));
+    useFiltersDialog([&](QWidget& dialog, QTableWidget& grid) {
+        clickCell(grid, 1, 0);
+        type(QStringLiteral("Forms"));
+        press(Qt::Key_Left);
+        press(Qt::Key_Delete);
+        press(Qt::Key_Tab);
+        type(QStringLiteral("*.dfm"));
+        press(Qt::Key_Return);
+        EXPECT_EQ(row(grid, 1), (QStringList{"Form", "*.dfm"})) << "Delete in the editor deletes a character";
+
+        clickCell(grid, 0, 1);
+        press(Qt::Key_Delete);
+        EXPECT_EQ(grid.indexWidget(grid.model()->index(0, 1)), nullptr) << "Delete opened an editor";
+        EXPECT_EQ(row(grid, 0), (QStringList{"", ""}));
+        EXPECT_EQ(row(grid, 1), (QStringList{"Form", "*.dfm"}));
+        EXPECT_EQ(grid.rowCount(), 11);
+        auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("btnOk"));
+        ASSERT_NE(ok, nullptr);
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    EXPECT_FALSE(hive().contains("Pascal")) << hive().toStdString();
+    EXPECT_TRUE(hive().contains("\"Form\"=\"*.dfm\"\n")) << hive().toStdString();
+    EXPECT_EQ(filterItems(), (QStringList{"Form", "-", "Filters..."}));
+    EXPECT_EQ(rootItems(), (QStringList{"sub", "a.pas", "b.dfm", "c.txt", "README"}));
+    EXPECT_EQ(dock->windowTitle(), QStringLiteral("Kavrin"));
+    expectNoStrayDialogs();
+}
+
 // With more filters than the form's rows the grid keeps its size and gets a row for each and a
 // blank one below, reached with its scroll bar; a filter typed into that last row gets a new
 // blank row below it, and Ok keeps all fourteen.
