@@ -612,11 +612,14 @@ TEST_F(ShellTree, ShellCommandsThatChangeTheFolderReadItAgain)
     EXPECT_EQ(Texts(Root()), (std::vector<std::string>{"sub", "later.txt", "renamed.pas"}));
     EXPECT_TRUE(Node("sub")->Expanded());
 
+    const auto dialogs = TShellTestDialogs::AnsweringQuestions(vcl::mrYes);
     choose("sub/b.pas", "Move to Trash");
     EXPECT_EQ(Node("sub")->Count(), 0);
     EXPECT_TRUE(std::filesystem::exists(Desktop.TrashFiles() + "/b.pas"));
 
     choose("", "Move to Trash");
+    EXPECT_EQ(dialogs.Shown(), (std::vector<std::string>{"question: Move \"b.pas\" to the trash?",
+                                                         "question: Move the folder \"w\" and everything in it to the trash?"}));
     EXPECT_EQ(Root(), nullptr);
     EXPECT_FALSE(std::filesystem::exists(FDir.Path("w")));
 }
@@ -648,12 +651,16 @@ TEST_F(ShellTree, F2RenamesAndDeleteMovesToTrash)
     EXPECT_EQ(Selection(), std::vector<std::string>{"first.txt"});
 
     FTree->ClickNode(Node("four.txt"), {});
-    EXPECT_EQ(press(46), 0);
+    {
+        const auto dialogs = TShellTestDialogs::AnsweringQuestions(vcl::mrYes);
+        EXPECT_EQ(press(46), 0);
+        EXPECT_EQ(dialogs.Shown(), std::vector<std::string>{"question: Move \"four.txt\" to the trash?"});
+    }
     EXPECT_EQ(Selection(), std::vector<std::string>{"three.txt"});
 
     FTree->ClickNode(Node("three.txt"), {});
     FTree->ClickNode(Node("two.txt"), {vcl::ssCtrl});
-    const TShellTestDialogs dialogs;
+    const auto dialogs = TShellTestDialogs::AnsweringQuestions(vcl::mrYes);
     EXPECT_EQ(press(113), 113);               // Rename takes one item
     EXPECT_EQ(press(46, {vcl::ssShift}), 46); // not the plain key
     FTree->OnKeyDown = [](vcl::TObject*, std::uint16_t& aKey, TShiftState) { aKey = aKey == 46 ? 0 : aKey; };
@@ -665,7 +672,7 @@ TEST_F(ShellTree, F2RenamesAndDeleteMovesToTrash)
     EXPECT_EQ(Selection(), std::vector<std::string>{"first.txt"}); // the item before, not the folder
     for (const char* name : {"four.txt", "three.txt", "two.txt"})
         EXPECT_TRUE(std::filesystem::exists(Desktop.TrashFiles() + "/" + name)) << name;
-    EXPECT_TRUE(dialogs.Shown().empty());
+    EXPECT_EQ(dialogs.Shown(), std::vector<std::string>{"question: Move 2 items to the trash?"});
 
     // The root is the folder shown, not an item to rename or throw away with a stray key.
     FTree->ClickNode(Root(), {});

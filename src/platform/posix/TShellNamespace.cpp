@@ -281,6 +281,26 @@ int RenameNoReplace(const std::string& aFrom, const std::string& aTo)
     return ::rename(aFrom.c_str(), aTo.c_str()) == 0 ? 0 : errno;
 }
 
+// The question before Move to Trash: the one item by name, a folder said to go with what it
+// holds, or the count of the items and of the folders among them. A link to a folder goes alone,
+// as the link it is.
+std::string TrashQuestion(const std::vector<std::string>& aPaths)
+{
+    const auto folders = std::count_if(aPaths.begin(), aPaths.end(), [](const std::string& aPath) {
+        struct stat info {};
+        return ::lstat(aPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    });
+    if (aPaths.size() == 1)
+        return folders == 1 ? "Move the folder \"" + NameOf(aPaths.front()) + "\" and everything in it to the trash?"
+                            : "Move \"" + NameOf(aPaths.front()) + "\" to the trash?";
+    std::string question = "Move " + std::to_string(aPaths.size()) + " items to the trash?";
+    if (folders == 1)
+        question += " One of them is a folder, which goes with everything in it.";
+    else if (folders > 1)
+        question += " " + std::to_string(folders) + " of them are folders, which go with everything in them.";
+    return question;
+}
+
 void ShowError(const std::string& aText)
 {
     vcl::MessageDlg(aText, vcl::mtError, {vcl::mbOK}, 0);
@@ -517,6 +537,10 @@ void TShellNamespace::Rename(const std::string& aPath)
 
 void TShellNamespace::Trash(const std::vector<std::string>& aPaths)
 {
+    // Asked once for the whole command: a Delete key pressed again after the selection moved on
+    // must not throw away the next item unasked.
+    if (vcl::MessageDlg(TrashQuestion(aPaths), vcl::mtInformation, vcl::mbYesNo, 0) != vcl::mrYes)
+        return;
     // Every item is tried; the ones that stay are reported together.
     std::string failures;
     for (const std::string& path : aPaths) {

@@ -85,8 +85,9 @@ TEST_F(ShellCommandsTest, RowsShowTheIconsOfTheirTypes)
 }
 
 // F2 on the rendered tree asks for the new name, offering the old one, and the tree shows the
-// renamed file, selected; a name that exists is refused in a message box. Delete moves the
-// selection to the trash, the row goes and the one before is selected.
+// renamed file, selected; a name that exists is refused in a message box. Delete asks, in an
+// information box with Yes and No, then moves the selection to the trash, the row goes and the
+// one before is selected.
 TEST_F(ShellCommandsTest, F2RenamesAndDeleteMovesToTrash)
 {
     select(QStringLiteral("a.pas"));
@@ -112,7 +113,16 @@ TEST_F(ShellCommandsTest, F2RenamesAndDeleteMovesToTrash)
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("notes.txt"))));
 
     select(QStringLiteral("renamed.pas"));
+    QString question;
+    answers.expect(QStringLiteral("MessageDlg"), [&](QWidget& widget) {
+        auto& box = static_cast<QMessageBox&>(widget);
+        question = box.text();
+        EXPECT_EQ(box.icon(), QMessageBox::Information);
+        EXPECT_EQ(box.standardButtons(), QMessageBox::Yes | QMessageBox::No);
+        QTest::mouseClick(box.button(QMessageBox::Yes), Qt::LeftButton);
+    });
     QTest::keyClick(treeWidget, Qt::Key_Delete);
+    EXPECT_EQ(question, QStringLiteral("Move \"renamed.pas\" to the trash?"));
     EXPECT_EQ(rootItems(), (QStringList{"sub", "notes.txt", "photo.png"}));
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("renamed.pas"))));
     EXPECT_TRUE(QFileInfo::exists(trashed("renamed.pas")));

@@ -523,7 +523,7 @@ TEST_F(ShellNamespace, MoveToTrashKeepsTheItemsRestorable)
     FHome.File("t/tree/leaf.txt");
     FHome.File("t/stays.txt");
     const std::vector<host::TItemIDList> items = {IDOf("t/gone.pas"), IDOf("t/missing.txt"), IDOf("t/tree")};
-    TShellTestDialogs dialogs;
+    const auto dialogs = TShellTestDialogs::AnsweringQuestions(vcl::mrYes);
     EXPECT_TRUE(FNamespace.InvokeCommand(items, "delete"));
 
     EXPECT_FALSE(std::filesystem::exists(FHome.Path("t/gone.pas")));
@@ -538,13 +538,52 @@ TEST_F(ShellNamespace, MoveToTrashKeepsTheItemsRestorable)
         EXPECT_NE(info.find("\nDeletionDate="), std::string::npos) << info;
     }
     const std::vector<std::string> shown = dialogs.Shown();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].rfind("error: Could not move \"missing.txt\" to the trash: ", 0), 0u) << shown[0];
-    EXPECT_NE(shown[0].find("No such file or directory"), std::string::npos) << shown[0];
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], "question: Move 3 items to the trash? One of them is a folder, which goes with everything in it.");
+    EXPECT_EQ(shown[1].rfind("error: Could not move \"missing.txt\" to the trash: ", 0), 0u) << shown[1];
+    EXPECT_NE(shown[1].find("No such file or directory"), std::string::npos) << shown[1];
 
     // The desktop's places are not entries of a folder: they stay where they are.
     EXPECT_FALSE(FNamespace.InvokeCommand({host::TItemIDList({FHome.Path("t")})}, "delete"));
     EXPECT_TRUE(std::filesystem::exists(FHome.Path("t")));
+}
+
+// Move to Trash asks first, once for all the items, naming the one item or counting them and
+// saying when folders go with everything in them: an information box with Yes and No. Any
+// answer but Yes leaves every item where it is.
+TEST_F(ShellNamespace, MoveToTrashAsksFirst)
+{
+    FHome.File("q/a.pas");
+    FHome.File("q/b.txt");
+    FHome.File("q/x/inner.txt");
+    FHome.Folder("q/y");
+    const struct {
+        std::vector<std::string> Items;
+        std::string Question;
+    } cases[] = {
+        {{"q/a.pas"}, "Move \"a.pas\" to the trash?"},
+        {{"q/x"}, "Move the folder \"x\" and everything in it to the trash?"},
+        {{"q/a.pas", "q/b.txt"}, "Move 2 items to the trash?"},
+        {{"q/a.pas", "q/x"}, "Move 2 items to the trash? One of them is a folder, which goes with everything in it."},
+        {{"q/x", "q/a.pas", "q/y"}, "Move 3 items to the trash? 2 of them are folders, which go with everything in them."},
+    };
+    for (const auto& c : cases) {
+        std::vector<host::TItemIDList> items;
+        for (const std::string& item : c.Items)
+            items.push_back(IDOf(item));
+        for (const vcl::TModalResult answer : {vcl::mrNo, vcl::mrCancel}) {
+            const auto dialogs = TShellTestDialogs::AnsweringQuestions(answer);
+            EXPECT_TRUE(FNamespace.InvokeCommand(items, "delete"));
+            EXPECT_EQ(dialogs.Shown(), std::vector<std::string>{"question: " + c.Question});
+            ASSERT_EQ(vcl::HeadlessDialogs().Requests().size(), 1u);
+            EXPECT_EQ(vcl::HeadlessDialogs().Requests()[0].Type, vcl::mtInformation);
+            EXPECT_EQ(vcl::HeadlessDialogs().Requests()[0].Buttons, vcl::mbYesNo);
+        }
+        for (const std::string& item : c.Items)
+            EXPECT_TRUE(std::filesystem::exists(FHome.Path(item))) << item;
+    }
+    EXPECT_TRUE(std::filesystem::exists(FHome.Path("q/x/inner.txt")));
+    EXPECT_FALSE(std::filesystem::exists(Desktop.TrashFiles() + "/a.pas"));
 }
 
 // Icons are named by type from the name alone (a file's content, or its absence, does not
