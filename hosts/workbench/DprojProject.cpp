@@ -139,6 +139,25 @@ void DprojProject::AddFile(const std::string& aFileName, bool aIsUnitOrForm)
         onChanged();
 }
 
+bool DprojProject::renameFile(const QString& oldName, const QString& newName)
+{
+    const QString oldPath = QDir::cleanPath(QFileInfo(oldName).absoluteFilePath());
+    QDomDocument document = m_document.cloneNode(true).toDocument();
+    bool found = false;
+    for (QDomElement reference : references(document))
+        if (absolutePath(reference.attribute(QStringLiteral("Include"))) == oldPath) {
+            reference.setAttribute(QStringLiteral("Include"), relativeInclude(newName));
+            found = true;
+        }
+    if (!found)
+        return false;
+    save(document);
+    m_document = document;
+    if (onChanged)
+        onChanged();
+    return true;
+}
+
 void DprojProject::save(const QDomDocument& document)
 {
     QSaveFile file(m_fileName);

@@ -31,6 +31,11 @@ public:
     // Adds the file unless the project holds it already; raises rtl::Exception when the project
     // cannot be saved (it then stays as it was on disk and in memory).
     void AddFile(const std::string& aFileName, bool aIsUnitOrForm) override;
+    // The reference to a file of the project follows it to its new name: the DCCReference item
+    // names the new file (relative, as AddFile writes it) and keeps the rest of what it holds,
+    // and the project is saved. False when the project holds no such file; raises rtl::Exception
+    // when the project cannot be saved (it then stays as it was on disk and in memory).
+    bool renameFile(const QString& oldName, const QString& newName);
 
     QString fileName() const { return m_fileName; }
     QString directory() const;

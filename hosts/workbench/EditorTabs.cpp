@@ -1,5 +1,6 @@
 #include "EditorTabs.h"
 
+#include "OpenFileWatcher.h"
 #include "PascalHighlighter.h"
 #include "WorkbenchIDE.h"
 
@@ -25,6 +26,7 @@ namespace workbench {
 namespace {
 const char* const FileProperty = "kavrinFileName";
 const char* const OnDiskProperty = "kavrinOnDisk";
+const char* const RemovedProperty = "kavrinRemoved";
 
 bool isPascal(const QString& fileName)
 {
@@ -129,6 +131,13 @@ EditorTabs::EditorTabs(WorkbenchIDE& ide, QWidget* parent) : QTabWidget(parent),
     setAcceptDrops(true);
     connect(this, &QTabWidget::tabCloseRequested, this, [this](int index) { closeTab(index); });
     connect(this, &QTabWidget::currentChanged, this, &EditorTabs::activated);
+    m_watcher = new OpenFileWatcher(this);
+    connect(m_watcher, &OpenFileWatcher::renamed, this, [this](const QString& oldName, const QString& newName) {
+        if (const int index = indexOf(oldName); index >= 0)
+            followRename(index, newName);
+    });
+    connect(m_watcher, &OpenFileWatcher::removed, this, [this](const QString& name) { setRemoved(name, true); });
+    connect(m_watcher, &OpenFileWatcher::restored, this, [this](const QString& name) { setRemoved(name, false); });
 }
 
 EditorTabs::~EditorTabs() = default;
@@ -156,6 +165,18 @@ bool EditorTabs::modified(int index) const
 {
     const QPlainTextEdit* e = editor(index);
     return e && e->document()->isModified();
+}
+
+bool EditorTabs::removed(int index) const
+{
+    const QWidget* page = widget(index);
+    return page && page->property(RemovedProperty).toBool();
+}
+
+QString EditorTabs::tabLabel(const QString& text)
+{
+    QString label = text;
+    return label.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
 void EditorTabs::offerExternalProgram(const QString& path, qint64 size)
@@ -223,13 +244,12 @@ bool EditorTabs::openFile(const QString& name)
         new PascalHighlighter(edit->document());
     connect(edit->document(), &QTextDocument::modificationChanged, this, [this, edit] { updateTitle(indexOf(edit)); });
 
-    int index = 0;
     {
         // The tab becomes current only once the file's module exists and the IDE was told.
         const QSignalBlocker blocker(this);
-        index = addTab(edit, QFileInfo(path).fileName());
+        updateTitle(addTab(edit, QString()));
     }
-    setTabToolTip(index, QDir::toNativeSeparators(path));
+    m_watcher->watch(path);
     m_ide.openModule(path.toStdString());
     if (currentIndex() != indexOf(edit))
         setCurrentWidget(edit);
@@ -253,7 +273,8 @@ void EditorTabs::newFile(const QString& folder)
     int index = 0;
     {
         const QSignalBlocker blocker(this);
-        index = addTab(edit, QFileInfo(path).fileName());
+        index = addTab(edit, QString());
+        updateTitle(index);
     }
     m_ide.openModule(path.toStdString());
     edit->document()->setModified(true);
@@ -268,8 +289,43 @@ void EditorTabs::updateTitle(int index)
 {
     if (index < 0)
         return;
-    const QString name = QFileInfo(fileName(index)).fileName();
-    setTabText(index, modified(index) ? name + QStringLiteral(" *") : name);
+    QString text = QFileInfo(fileName(index)).fileName();
+    if (removed(index))
+        text += tr(" (deleted)");
+    if (modified(index))
+        text += QStringLiteral(" *");
+    setTabText(index, tabLabel(text));
+    // A new file has no place on disk yet, and no tip.
+    const QString native = QDir::toNativeSeparators(fileName(index));
+    if (removed(index))
+        setTabToolTip(index, tr("%1\nDeleted or moved away: saving asks where to save it.").arg(native));
+    else if (widget(index)->property(OnDiskProperty).toBool())
+        setTabToolTip(index, native);
+}
+
+void EditorTabs::followRename(int index, const QString& newName)
+{
+    const QString old = fileName(index);
+    widget(index)->setProperty(FileProperty, newName);
+    updateTitle(index);
+    const std::string problem = m_ide.renameModule(old.toStdString(), newName.toStdString());
+    if (index == currentIndex())
+        emit currentFileChanged(newName);
+    emit statusMessage(problem.empty() ? tr("%1 is now %2").arg(QDir::toNativeSeparators(old), QDir::toNativeSeparators(newName))
+                                       : QString::fromStdString(problem));
+}
+
+void EditorTabs::setRemoved(const QString& name, bool removed)
+{
+    const int index = indexOf(name);
+    if (index < 0 || this->removed(index) == removed)
+        return;
+    widget(index)->setProperty(RemovedProperty, removed);
+    widget(index)->setProperty(OnDiskProperty, !removed);
+    updateTitle(index);
+    const QString native = QDir::toNativeSeparators(name);
+    emit statusMessage(removed ? tr("%1 was deleted or moved away; saving it asks where to save it.").arg(native)
+                               : tr("%1 is back on disk.").arg(native));
 }
 
 bool EditorTabs::saveTab(int index, const QString& target)
@@ -288,14 +344,14 @@ bool EditorTabs::saveTab(int index, const QString& target)
         return false;
     }
     const QString old = fileName(index);
-    if (old != target) {
-        e->setProperty(FileProperty, target);
-        m_ide.renameModule(old.toStdString(), target.toStdString());
-        setTabToolTip(index, QDir::toNativeSeparators(target));
-        emit currentFileChanged(target);
-    }
     e->setProperty(OnDiskProperty, true);
+    e->setProperty(RemovedProperty, false);
     e->document()->setModified(false);
+    if (old != target) {
+        m_watcher->unwatch(old);
+        followRename(index, target);
+    }
+    m_watcher->watch(target);
     updateTitle(index);
     emit statusMessage(tr("Saved %1").arg(QDir::toNativeSeparators(target)));
     return true;
@@ -307,12 +363,31 @@ bool EditorTabs::saveCurrent()
     if (index < 0)
         return false;
     QString target = fileName(index);
+    // A new file, or one deleted or moved away: where to is the user's choice, never a folder
+    // that may itself have gone.
     if (!widget(index)->property(OnDiskProperty).toBool()) {
-        target = QFileDialog::getSaveFileName(this, tr("Save As"), target, tr("Pascal units (*.pas);;All files (*)"));
+        target = askSaveName(target);
         if (target.isEmpty())
             return false;
     }
     return saveTab(index, target);
+}
+
+QString EditorTabs::askSaveName(const QString& fileName)
+{
+    const QFileInfo info(fileName);
+    QString folder = info.absolutePath();
+    while (!QFileInfo(folder).isDir() && folder != QLatin1String("/"))
+        folder = QFileInfo(folder).absolutePath();
+    // A dialog of its own name, so that it can be told apart from the other file dialogs.
+    QFileDialog dialog(this, tr("Save As"), folder, tr("Pascal units (*.pas);;All files (*)"));
+    dialog.setObjectName(QStringLiteral("SaveDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.selectFile(info.fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return QDir::cleanPath(dialog.selectedFiles().front());
 }
 
 bool EditorTabs::closeTab(int index, bool ask)
@@ -332,6 +407,7 @@ bool EditorTabs::closeTab(int index, bool ask)
         index = indexOf(page);
     }
     const QString path = fileName(index);
+    m_watcher->unwatch(path);
     m_ide.closeModule(path.toStdString());
     index = indexOf(page);
     if (index >= 0)

@@ -3,7 +3,11 @@
 // makes the module and raises file notification 1, closing a tab raises notification 2 and
 // drops the module, and a tab becoming current activates a view of its editor (ViewActivated on
 // the editor's notifiers). Files dropped on the editor (from the explorer's tree, a file manager)
-// are opened, not pasted as text.
+// are opened, not pasted as text. The tabs follow their files on disk (OpenFileWatcher): a file
+// renamed, by the explorer's tree or any other program, keeps its tab under the new name, with
+// its module renamed as the IDE renames one (its notifiers hear ModuleRenamed, and the active
+// project's reference follows); a file deleted or moved away is marked in its tab, and saving it
+// asks where.
 #include <QString>
 #include <QStringList>
 #include <QTabWidget>
@@ -15,6 +19,7 @@ class QPlainTextEdit;
 
 namespace workbench {
 
+class OpenFileWatcher;
 class WorkbenchIDE;
 
 class EditorTabs : public QTabWidget {
@@ -47,6 +52,11 @@ public:
     int indexOf(QWidget* page) const;
     QPlainTextEdit* editor(int index) const;
     bool modified(int index) const;
+    // Whether the tab's file was deleted or moved away from under it.
+    bool removed(int index) const;
+    OpenFileWatcher& watcher() const { return *m_watcher; }
+    // What a tab shows for a file name: "&" shown as itself, not as a mnemonic.
+    static QString tabLabel(const QString& text);
 
     // The local files a drag carries; none when it carries anything else too.
     static QStringList droppedFiles(const QMimeData* data);
@@ -68,8 +78,15 @@ private:
     void updateTitle(int index);
     void offerExternalProgram(const QString& path, qint64 size);
     bool saveTab(int index, const QString& fileName);
+    // The save dialog, starting at fileName (or the nearest folder of its path that is there);
+    // empty when cancelled.
+    QString askSaveName(const QString& fileName);
+    // The tab's file is now newName: the tab, its module and the project follow.
+    void followRename(int index, const QString& newName);
+    void setRemoved(const QString& fileName, bool removed);
 
     WorkbenchIDE& m_ide;
+    OpenFileWatcher* m_watcher = nullptr;
     int m_untitled = 0;
 };
 

@@ -96,7 +96,9 @@ bool QtDialogService::InputQuery(const std::string& aCaption, const std::string&
     QInputDialog dialog(dialogParent());
     dialog.setObjectName(QStringLiteral("InputQuery"));
     dialog.setWindowTitle(QString::fromStdString(aCaption));
-    dialog.setLabelText(QString::fromStdString(aPrompt));
+    // The prompt's label is the line's buddy, which reads "&" as the mark of a shortcut; a
+    // prompt is shown as it is written ("New name for "a&b.pas":").
+    dialog.setLabelText(QString::fromStdString(aPrompt).replace(QLatin1Char('&'), QStringLiteral("&&")));
     dialog.setTextValue(QString::fromStdString(aValue));
     // Wide enough for its title, which the window manager shows with the program's name and
     // its buttons. The dialog's layout sets its size from its parts, so the prompt is widened.

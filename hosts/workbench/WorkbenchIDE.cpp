@@ -132,10 +132,18 @@ void WorkbenchIDE::closeModule(const std::string& fileName)
     module->close();
 }
 
-void WorkbenchIDE::renameModule(const std::string& oldName, const std::string& newName)
+std::string WorkbenchIDE::renameModule(const std::string& oldName, const std::string& newName)
 {
     if (WorkbenchModule* m = module(oldName))
         m->rename(newName);
+    if (!m_project)
+        return {};
+    try {
+        m_project->renameFile(QString::fromStdString(oldName), QString::fromStdString(newName));
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return {};
 }
 
 WorkbenchModule* WorkbenchIDE::module(const std::string& fileName) const

@@ -65,8 +65,11 @@ public:
     host::ComPtr<WorkbenchModule> openModule(const std::string& fileName);
     // File notification 2, then the module and its editor go.
     void closeModule(const std::string& fileName);
-    // Saved under a new name.
-    void renameModule(const std::string& oldName, const std::string& newName);
+    // The file is now under a new name (saved under it, or renamed on disk): the module, its
+    // editor and the module notifiers hear of it, and the active project's reference to the
+    // file follows, as the IDE's rename of a unit of the project does. Answers why the project
+    // could not follow (it could not be saved); empty when it did or does not hold the file.
+    std::string renameModule(const std::string& oldName, const std::string& newName);
     WorkbenchModule* module(const std::string& fileName) const;
     std::vector<std::string> openFiles() const;
 

@@ -1,5 +1,6 @@
 // Projects read from .dproj files: personality, main source and files; adding a file writes a
-// DCCReference relative to the project and saves atomically; unreadable projects are errors.
+// DCCReference relative to the project and saves atomically, a file renamed keeps its reference;
+// unreadable projects are errors.
 #include "QtPrinters.h"
 #include "DprojProject.h"
 #include "rtl/Exception.h"
@@ -96,6 +97,38 @@ TEST_F(DprojProjectTest, AddFileWritesARelativeReferenceOnce)
     EXPECT_FALSE(QFile::exists(file + QStringLiteral(".tmp")));
 }
 
+// A file of the project renamed keeps its reference, which names the new file relative to the
+// project and keeps what it holds (its form); a file the project does not hold changes nothing.
+TEST_F(DprojProjectTest, RenamedFileKeepsItsReference)
+{
+    const QString file = write(QStringLiteral("App.dproj"), Project);
+    host::ComPtr<DprojProject> project = DprojProject::load(file);
+    int changes = 0;
+    project->onChanged = [&] { ++changes; };
+    const struct {
+        QString from;
+        QString to;
+        QString include;
+    } cases[] = {
+        {dir.filePath(QStringLiteral("src/Main.pas")), dir.filePath(QStringLiteral("src/Start.pas")), QStringLiteral("src\\Start.pas")},
+        {dir.filePath(QStringLiteral("src/Start.pas")), QDir::cleanPath(dir.path() + QStringLiteral("/../units/Start.pas")),
+         QStringLiteral("..\\units\\Start.pas")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(project->renameFile(c.from, c.to)) << c.to.toStdString();
+        EXPECT_EQ(includes(file), QStringList{c.include});
+        EXPECT_EQ(project->files(), QStringList{c.to});
+    }
+    EXPECT_EQ(changes, 2);
+    QFile saved(file);
+    saved.open(QIODevice::ReadOnly);
+    const QByteArray text = saved.readAll();
+    EXPECT_TRUE(text.contains("<Form>frmMain</Form>")) << text.constData();
+    EXPECT_FALSE(project->renameFile(dir.filePath(QStringLiteral("src/Main.pas")), dir.filePath(QStringLiteral("X.pas"))));
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(DprojProject::load(file)->files(), QStringList{cases[1].to});
+}
+
 // A project without references gets them in the group of its main source.
 TEST_F(DprojProjectTest, FirstReferenceJoinsTheMainSourceGroup)
 {
@@ -138,7 +171,9 @@ TEST_F(DprojProjectTest, FailedSaveChangesNothing)
     int changes = 0;
     project->onChanged = [&] { ++changes; };
     EXPECT_THROW(project->AddFile(dir.filePath(QStringLiteral("B.pas")).toStdString(), true), rtl::Exception);
-    EXPECT_EQ(project->files().size(), 1);
+    const QString main = gone.filePath(QStringLiteral("src/Main.pas"));
+    EXPECT_THROW(project->renameFile(main, gone.filePath(QStringLiteral("src/C.pas"))), rtl::Exception);
+    EXPECT_EQ(project->files(), QStringList{main});
     EXPECT_EQ(changes, 0);
 }
 

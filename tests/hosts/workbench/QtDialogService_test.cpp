@@ -1,11 +1,14 @@
-// The standard dialogs as a user meets them: the input dialog's caption, prompt and answers.
+// The standard dialogs as a user meets them: the input dialog's caption, prompt (as written) and
+// answers.
 #include "QtPrinters.h"
 #include "DialogAnswers.h"
 #include "QtDialogService.h"
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -51,6 +54,24 @@ TEST(QtDialogServiceTest, InputQueryAnswersWhatWasTyped)
         EXPECT_EQ(initial.toStdString(), "start");
         EXPECT_EQ(answers.pending(), 0);
     }
+}
+
+// A prompt shows as it is written: "&" in it (a file name's) is no shortcut mark.
+TEST(QtDialogServiceTest, InputQueryShowsThePromptAsWritten)
+{
+    DialogAnswers answers;
+    QString shown;
+    answers.expect(QStringLiteral("InputQuery"), [&](QWidget& widget) {
+        auto* label = widget.findChild<QLabel*>();
+        if (QAccessibleInterface* text = label ? QAccessible::queryAccessibleInterface(label) : nullptr)
+            shown = text->text(QAccessible::Name);
+        static_cast<QInputDialog&>(widget).reject();
+    });
+    QtDialogService dialogs;
+    std::string value = "a&b.pas";
+    EXPECT_FALSE(dialogs.InputQuery("Rename", "New name for \"a&b.pas\":", value));
+    EXPECT_EQ(shown.toStdString(), "New name for \"a&b.pas\":");
+    EXPECT_EQ(answers.pending(), 0);
 }
 
 } // namespace
