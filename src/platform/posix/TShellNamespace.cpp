@@ -458,8 +458,19 @@ bool TShellNamespace::InvokeCommand(const std::vector<host::TItemIDList>& aItems
         host::IShellExecute* shell = host::OS().Shell;
         if (!shell)
             return false;
-        for (const std::string& path : paths)
-            shell->ShellExecute("open", path, "", "", host::SW_SHOWNORMAL);
+        // Every item is tried; the ones nothing opened are reported together.
+        std::string failures;
+        for (const std::string& path : paths) {
+            const long result = shell->ShellExecute("open", path, "", "", host::SW_SHOWNORMAL);
+            if (result > 32)
+                continue;
+            const char* reason = result == 2 ? "it does not exist (any more)"
+                                 : result == 31 ? "no program is set up to open it"
+                                                : "the desktop could not start its program";
+            failures += (failures.empty() ? "" : "\n") + ("Could not open \"" + NameOf(path) + "\": " + reason + ".");
+        }
+        if (!failures.empty())
+            ShowError(failures);
         return true;
     }
     if (aVerb.starts_with(VerbOpenWith))
@@ -469,7 +480,11 @@ bool TShellNamespace::InvokeCommand(const std::vector<host::TItemIDList>& aItems
         host::ILauncher* launcher = host::OS().Launcher;
         if (!launcher)
             return false;
-        launcher->WinExec("Explorer /select, " + paths.front(), host::SW_SHOWNORMAL);
+        if (launcher->WinExec("Explorer /select, " + paths.front(), host::SW_SHOWNORMAL) <= 31) {
+            const std::string reason = launcher->LastError();
+            ShowError("Could not show \"" + NameOf(paths.front()) + "\" in the file manager" +
+                      (reason.empty() ? std::string(".") : ": " + reason));
+        }
         return true;
     }
     if (aVerb == VerbCopy) {

@@ -27,7 +27,7 @@ public:
                       int aShowCmd) override
     {
         Executed.push_back(aVerb + " " + aFile + " " + std::to_string(aShowCmd));
-        return 42;
+        return ExecuteResult;
     }
     bool ShellExecuteEx(const host::TShellExecuteInfo& aInfo) override
     {
@@ -38,11 +38,14 @@ public:
     unsigned WinExec(const std::string& aCommandLine, int aShowMode) override
     {
         Started.push_back(aCommandLine + " " + std::to_string(aShowMode));
-        return 33;
+        return StartResult;
     }
+    std::string LastError() const override { return StartResult > 31 ? std::string() : "xdg-open is not installed."; }
 
     std::vector<std::string> Executed; // "verb file show"
     std::vector<std::string> Started;  // "command line show"
+    long ExecuteResult = 42;           // what the shell's open answers
+    unsigned StartResult = 33;         // what a start answers
 
 private:
     host::TOSServices FPrevious;

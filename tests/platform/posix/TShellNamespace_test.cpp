@@ -416,6 +416,28 @@ TEST_F(ShellNamespace, OpenAndShowInFileManager)
     EXPECT_EQ(FServices.Executed.size(), 2u);
 }
 
+// When nothing opens an item or shows it, the user is told which and why, in one error box per
+// command.
+TEST_F(ShellNamespace, OpenAndShowInFileManagerSayWhatFailed)
+{
+    FHome.File("f/a.txt");
+    FHome.File("f/b.txt");
+    const std::vector<host::TItemIDList> items = {IDOf("f/a.txt"), IDOf("f/b.txt")};
+    FServices.ExecuteResult = 31;
+    FServices.StartResult = 2;
+    TShellTestDialogs dialogs;
+    EXPECT_TRUE(FNamespace.InvokeCommand(items, "open"));
+    EXPECT_TRUE(FNamespace.InvokeCommand(items, "reveal"));
+    FServices.ExecuteResult = 2;
+    EXPECT_TRUE(FNamespace.InvokeCommand({items[0]}, "open"));
+    EXPECT_EQ(dialogs.Shown(), (std::vector<std::string>{
+                                   "error: Could not open \"a.txt\": no program is set up to open it.\n"
+                                   "Could not open \"b.txt\": no program is set up to open it.",
+                                   "error: Could not show \"a.txt\" in the file manager: xdg-open is not installed.",
+                                   "error: Could not open \"a.txt\": it does not exist (any more).",
+                               }));
+}
+
 // Open With starts the application of the desktop file on the items, all of them on one command
 // line as its field code asks (%F; GIO gives local files as paths for %U too). An application
 // that is not installed is reported.
