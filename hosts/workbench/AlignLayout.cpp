@@ -1,4 +1,5 @@
 #include "AlignLayout.h"
+#include "QtCompat.h"
 
 #include "ComponentView.h"
 #include "vcl/TControl.h"
@@ -29,7 +30,7 @@ void AlignLayout::addView(ComponentView* view)
 
 void AlignLayout::removeView(ComponentView* view)
 {
-    for (qsizetype i = 0; i < m_entries.size(); ++i)
+    for (QtSizeType i = 0; i < m_entries.size(); ++i)
         if (m_entries[i].view == view) {
             delete m_entries[i].item;
             m_entries.removeAt(i);

@@ -1,14 +1,13 @@
 #pragma once
 // What the renderer keeps for one component it shows: the widget (if any) and the reactions to
 // the component's changes. One small class per kind of component derives from it.
+#include <QAction>
 #include <QPointer>
 #include <QSize>
 #include <QWidget>
 
 #include <string_view>
 #include <vector>
-
-class QAction;
 
 namespace vcl {
 class TComponent;

@@ -1,4 +1,5 @@
 #include "Images.h"
+#include "QtCompat.h"
 
 #include "vcl/TImageList.h"
 
@@ -57,7 +58,7 @@ QIcon iconFromIconData(const std::vector<std::uint8_t>& data)
 {
     if (data.empty())
         return {};
-    QByteArray bytes(reinterpret_cast<const char*>(data.data()), static_cast<qsizetype>(data.size()));
+    QByteArray bytes(reinterpret_cast<const char*>(data.data()), static_cast<QtSizeType>(data.size()));
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "ico");

@@ -1,4 +1,5 @@
 #include "LabelView.h"
+#include "QtCompat.h"
 
 #include "Appearance.h"
 #include "vcl/TApplication.h"
@@ -62,7 +63,7 @@ bool LabelView::eventFilter(QObject* watched, QEvent* event)
     if (watched != widget() || event->type() != QEvent::MouseButtonRelease)
         return false;
     auto* mouse = static_cast<QMouseEvent*>(event);
-    if (mouse->button() != Qt::LeftButton || !widget()->rect().contains(mouse->position().toPoint()))
+    if (mouse->button() != Qt::LeftButton || !widget()->rect().contains(mousePoint(mouse)))
         return false;
     // The click may close the label's form and free the label, its view and its widget.
     const QPointer<QWidget> alive(widget());

@@ -1,4 +1,5 @@
 #include "ShellTreeWidget.h"
+#include "QtCompat.h"
 
 #include "BranchStyle.h"
 #include "KeyCodes.h"
@@ -194,7 +195,7 @@ void ShellTreeWidget::setBranches(bool showRoot, bool showLines, bool showButton
 void ShellTreeWidget::mousePressEvent(QMouseEvent* event)
 {
     pressedWidget() = this;
-    const QPoint point = event->position().toPoint();
+    const QPoint point = mousePoint(event);
     const QModelIndex index = indexAt(point);
     const QPointer<ShellTreeWidget> alive(this);
     QTreeView::mousePressEvent(event);
@@ -223,7 +224,7 @@ void ShellTreeWidget::mousePressEvent(QMouseEvent* event)
 
 void ShellTreeWidget::mouseMoveEvent(QMouseEvent* event)
 {
-    const QPoint point = event->position().toPoint();
+    const QPoint point = mousePoint(event);
     // The component may start a drag here, which runs until the drop.
     const QPointer<ShellTreeWidget> alive(this);
     vcl::Application().DeliverEvent(
@@ -236,7 +237,7 @@ void ShellTreeWidget::mouseMoveEvent(QMouseEvent* event)
 
 void ShellTreeWidget::mouseReleaseEvent(QMouseEvent* event)
 {
-    const QPoint point = event->position().toPoint();
+    const QPoint point = mousePoint(event);
     const QPointer<ShellTreeWidget> alive(this);
     QTreeView::mouseReleaseEvent(event);
     if (!alive)
@@ -256,7 +257,7 @@ void ShellTreeWidget::mouseDoubleClickEvent(QMouseEvent* event)
 {
     const QPointer<ShellTreeWidget> alive(this);
     QTreeView::mouseDoubleClickEvent(event);
-    if (alive && event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid())
+    if (alive && event->button() == Qt::LeftButton && indexAt(mousePoint(event)).isValid())
         vcl::Application().DeliverEvent([this] { m_tree.DblClick(); });
 }
 

@@ -1,4 +1,5 @@
 #include "ToolButtonWidget.h"
+#include "QtCompat.h"
 
 #include <QMenu>
 #include <QMouseEvent>
@@ -35,7 +36,7 @@ void ToolButtonWidget::mousePressEvent(QMouseEvent* event)
         QStyleOptionToolButton option;
         initStyleOption(&option);
         const QRect arrow = style()->subControlRect(QStyle::CC_ToolButton, &option, QStyle::SC_ToolButtonMenu, this);
-        if (arrow.contains(event->position().toPoint())) {
+        if (arrow.contains(mousePoint(event))) {
             event->accept();
             emit arrowClicked();
             return;
