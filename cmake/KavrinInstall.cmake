@@ -3,8 +3,9 @@
 #   lib/kavrin/     the package module libKavrinD2010.so, the runtime libraries it shares with the
 #                   hosts, kavrin-svn (which the machine hive names) and kavrin-register (which
 #                   names it there at install)
-#   share/          the desktop entry, the icons, the AppStream metainfo, the file types, the
-#                   manual pages, and doc/kavrin/ (copyright, changelog)
+#   share/          the desktop entry, the icons, the AppStream metainfo (all three named by the
+#                   application ID, org.kavrin.Workbench), the file types, the manual pages, and
+#                   doc/kavrin/ (copyright, changelog; the Debian package's tools put their own)
 # The hosts look for the package in lib/kavrin beside their bin/, and each program and library
 # finds the runtime libraries through a RUNPATH relative to itself, so that an installed tree
 # runs wherever it lies, without environment variables. The programs of tools/ carry their own
@@ -26,11 +27,12 @@ endif()
 set_target_properties(${KAVRIN_HOSTS} PROPERTIES INSTALL_RPATH "$ORIGIN/../${KAVRIN_PLUGIN_DIR}")
 install(TARGETS ${KAVRIN_HOSTS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-# Manual pages and the changelog, compressed as Debian wants them.
+# Manual pages and the changelog, compressed as Debian wants them. kavrin-svn is not on PATH (the
+# package starts it by its full path), so its page is in section 7, beside the commands'.
 set(KAVRIN_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
-set(KAVRIN_MANUAL_PAGES kavrin-sim kavrin-filters kavrin-svn)
+set(KAVRIN_MANUAL_PAGES kavrin-sim.1 kavrin-filters.1 kavrin-svn.7)
 if(TARGET kavrin-workbench)
-  list(APPEND KAVRIN_MANUAL_PAGES kavrin-workbench)
+  list(APPEND KAVRIN_MANUAL_PAGES kavrin-workbench.1)
 endif()
 set(KAVRIN_COMPRESSED)
 function(kavrin_gzip input output)
@@ -40,21 +42,45 @@ function(kavrin_gzip input output)
   set(KAVRIN_COMPRESSED ${KAVRIN_COMPRESSED} ${output} PARENT_SCOPE)
 endfunction()
 foreach(page IN LISTS KAVRIN_MANUAL_PAGES)
-  kavrin_gzip(${KAVRIN_PACKAGING_DIR}/man/${page}.1 ${CMAKE_BINARY_DIR}/packaging/man/${page}.1.gz)
-  install(FILES ${CMAKE_BINARY_DIR}/packaging/man/${page}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  string(REGEX REPLACE ".*\\." "" section ${page})
+  kavrin_gzip(${KAVRIN_PACKAGING_DIR}/man/${page} ${CMAKE_BINARY_DIR}/packaging/man/${page}.gz)
+  install(FILES ${CMAKE_BINARY_DIR}/packaging/man/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
 endforeach()
-set(KAVRIN_PACKAGE_MAINTAINER "Kavrin developers <kavrin@localhost.invalid>" CACHE STRING
-    "The maintainer the Debian package and its changelog name")
-configure_file(${KAVRIN_PACKAGING_DIR}/debian/changelog ${CMAKE_BINARY_DIR}/packaging/changelog @ONLY)
-kavrin_gzip(${CMAKE_BINARY_DIR}/packaging/changelog ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+option(KAVRIN_INSTALL_DOCS "Install the copyright file and the changelog in share/doc/kavrin" ON)
+if(KAVRIN_INSTALL_DOCS)
+  kavrin_gzip(${PROJECT_SOURCE_DIR}/debian/changelog ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+  install(FILES ${CMAKE_BINARY_DIR}/packaging/changelog.gz ${PROJECT_SOURCE_DIR}/debian/copyright
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kavrin)
+endif()
 add_custom_target(kavrin_packaging_files ALL DEPENDS ${KAVRIN_COMPRESSED})
-install(FILES ${CMAKE_BINARY_DIR}/packaging/changelog.gz ${KAVRIN_PACKAGING_DIR}/debian/copyright
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kavrin)
 
 # The desktop's part: the workbench in the application menu as the program of its file types.
 if(TARGET kavrin-workbench)
-  install(FILES ${KAVRIN_PACKAGING_DIR}/kavrin-workbench.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-  install(FILES ${KAVRIN_PACKAGING_DIR}/kavrin-workbench.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  install(FILES ${KAVRIN_PACKAGING_DIR}/org.kavrin.Workbench.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${KAVRIN_PACKAGING_DIR}/org.kavrin.Workbench.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
   install(FILES ${KAVRIN_PACKAGING_DIR}/kavrin.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
   install(DIRECTORY ${KAVRIN_PACKAGING_DIR}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+endif()
+
+# An install straight into its prefix, such as a user's ~/.local, brings the file types and the
+# entry's place among their programs up to date when the desktop's tools are there; otherwise the
+# types stay unknown until the next login runs them. An install staged for a package (DESTDIR
+# set) leaves that to the package manager's triggers.
+if(TARGET kavrin-workbench)
+  set(update [[
+    if("$ENV{DESTDIR}" STREQUAL "")
+      find_program(KAVRIN_UPDATE_MIME update-mime-database)
+      find_program(KAVRIN_UPDATE_DESKTOP update-desktop-database)
+      if(KAVRIN_UPDATE_MIME)
+        message(STATUS "Updating: ${CMAKE_INSTALL_PREFIX}/@CMAKE_INSTALL_DATADIR@/mime")
+        execute_process(COMMAND "${KAVRIN_UPDATE_MIME}" "${CMAKE_INSTALL_PREFIX}/@CMAKE_INSTALL_DATADIR@/mime")
+      endif()
+      if(KAVRIN_UPDATE_DESKTOP)
+        message(STATUS "Updating: ${CMAKE_INSTALL_PREFIX}/@CMAKE_INSTALL_DATADIR@/applications")
+        execute_process(COMMAND "${KAVRIN_UPDATE_DESKTOP}" "${CMAKE_INSTALL_PREFIX}/@CMAKE_INSTALL_DATADIR@/applications")
+      endif()
+    endif()
+  ]])
+  string(CONFIGURE "${update}" update @ONLY)
+  install(CODE "${update}")
 endif()

@@ -20,7 +20,7 @@ import zlib
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "src", "resources", "bitmaps")
 ICONS = os.path.join(os.path.dirname(__file__), "..", "packaging", "icons", "hicolor")
-ICON_NAME = "kavrin-workbench"
+ICON_NAME = "org.kavrin.Workbench"
 ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
 N = 16
 

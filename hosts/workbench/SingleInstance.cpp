@@ -1,8 +1,12 @@
 #include "SingleInstance.h"
 
+#include "ApplicationId.h"
+
+#include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
@@ -18,18 +22,47 @@ constexpr char Taken = 'K';
 constexpr int ConnectTimeoutMs = 1000;
 // A sender that stops half-way is dropped after this long.
 constexpr int ReceiveTimeoutMs = 10000;
+constexpr qsizetype MaxSessionNameLength = 32;
 } // namespace
 
 SingleInstance::SingleInstance(QString serverName, QObject* parent) : QObject(parent), m_name(std::move(serverName)) {}
 
 SingleInstance::~SingleInstance() = default;
 
+QString SingleInstance::sessionName(const QString& platform, const QString& waylandDisplay, const QString& x11Display)
+{
+    QString name;
+    if (platform.startsWith(QLatin1String("wayland"))) {
+        name = waylandDisplay.isEmpty() ? QStringLiteral("wayland-0") : waylandDisplay;
+    } else if (platform == QLatin1String("xcb")) {
+        // [HOST]:NUMBER[.SCREEN]; the screen number picks a screen of the same display.
+        QString display = x11Display;
+        const qsizetype colon = display.lastIndexOf(QLatin1Char(':'));
+        const qsizetype dot = display.indexOf(QLatin1Char('.'), colon + 1);
+        if (colon >= 0 && dot > colon)
+            display.truncate(dot);
+        display.replace(QLatin1Char(':'), QLatin1Char('-'));
+        name = QStringLiteral("x11") + (display.startsWith(QLatin1Char('-')) ? QString() : QStringLiteral("-")) + display;
+    } else {
+        name = platform.isEmpty() ? QStringLiteral("none") : platform;
+    }
+    for (QChar& c : name)
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('-') && c != QLatin1Char('.') && c != QLatin1Char('_'))
+            c = QLatin1Char('_');
+    // A socket's path has room for about a hundred bytes, and the folder takes its share.
+    if (name.size() > MaxSessionNameLength)
+        name = QString::fromLatin1(QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha256).toHex().left(MaxSessionNameLength));
+    return name;
+}
+
 QString SingleInstance::defaultServerName()
 {
+    const QString session = sessionName(QGuiApplication::platformName(), qEnvironmentVariable("WAYLAND_DISPLAY"),
+                                        qEnvironmentVariable("DISPLAY"));
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir())
-        return QDir(runtime).filePath(QStringLiteral("kavrin-workbench"));
-    return QDir(QDir::tempPath()).filePath(QStringLiteral("kavrin-workbench-%1").arg(::getuid()));
+        return QDir(runtime).filePath(QStringLiteral("%1-%2").arg(QLatin1String(ApplicationId), session));
+    return QDir(QDir::tempPath()).filePath(QStringLiteral("%1-%2-%3").arg(QLatin1String(ApplicationId)).arg(::getuid()).arg(session));
 }
 
 bool SingleInstance::socketIsOurs() const

@@ -1,4 +1,6 @@
 // kavrin-workbench: the desktop IDE in which Kavrin runs.
+#include "ApplicationIcon.h"
+#include "ApplicationId.h"
 #include "MainWindow.h"
 #include "SingleInstance.h"
 #include "Workbench.h"
@@ -6,7 +8,6 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QIcon>
 #include <QImage>
 #include <QPixmap>
 #include <QTimer>
@@ -14,9 +15,10 @@
 #include <cstdio>
 
 namespace {
-void printState(const workbench::Workbench& bench)
+void printState(const workbench::Workbench& bench, const QString& iconOrigin)
 {
     std::fputs(qPrintable(bench.stateReport()), stdout);
+    std::fprintf(stdout, "icon: %s\n", iconOrigin.isEmpty() ? "none" : qPrintable(iconOrigin));
     std::fflush(stdout);
 }
 } // namespace
@@ -27,10 +29,13 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("kavrin-workbench"));
     QApplication::setApplicationDisplayName(QString::fromLatin1(workbench::WorkbenchIDE::ProductName));
     QApplication::setOrganizationName(QStringLiteral("Kavrin"));
-    // The desktop entry's name: the window is matched to its entry and icon by it. The icon
-    // itself comes from the icon theme once installed; a build tree has none, and keeps Qt's.
-    QGuiApplication::setDesktopFileName(QStringLiteral("kavrin-workbench"));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("kavrin-workbench"), QApplication::windowIcon()));
+    // The desktop entry's name, the application ID: the window is matched to its entry and icon
+    // by it. A build tree has no icon, and keeps Qt's.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(workbench::ApplicationId));
+    const workbench::ApplicationIcon icon =
+        workbench::ApplicationIcon::find(QString::fromLatin1(workbench::ApplicationId), QApplication::applicationDirPath());
+    if (!icon.origin.isEmpty())
+        QApplication::setWindowIcon(icon.icon);
 
     workbench::WorkbenchOptions options;
     QString error;
@@ -58,13 +63,14 @@ int main(int argc, char* argv[])
     workbench::Workbench bench(options);
     bench.start();
     bench.window().show();
-    QObject::connect(&instance, &workbench::SingleInstance::pathsReceived, &bench, [&bench, &options](const QStringList& paths) {
-        bench.openPaths(paths);
-        if (options.printState)
-            printState(bench);
-    });
+    QObject::connect(&instance, &workbench::SingleInstance::pathsReceived, &bench,
+                     [&bench, &options, &icon](const QStringList& paths) {
+                         bench.openPaths(paths);
+                         if (options.printState)
+                             printState(bench, icon.origin);
+                     });
     if (options.printState)
-        QTimer::singleShot(0, &bench, [&bench] { printState(bench); });
+        QTimer::singleShot(0, &bench, [&bench, &icon] { printState(bench, icon.origin); });
 
     if (!options.screenshot.isEmpty()) {
         // Once the window is laid out, its docks filled and the idle step has run.

@@ -1,29 +1,72 @@
 #!/usr/bin/env bash
-# The Debian package as a person gets it: made by CPack from this build tree, unpacked into a
-# temporary root (dpkg-deb -x), and used from there without environment variables that point
-# into the build: the installed workbench (offscreen) loads the installed package and docks the
-# Kavrin window, kavrin-sim runs a scenario against it, the programs find their libraries in the
-# root. The desktop entry, metainfo and file types pass their validators, the maintainer scripts
-# name kavrin-svn in a machine hive of the root and take it out again while the hive's other
-# values stay byte for byte, and lintian reports no error (its warnings are listed).
-# usage: deb-test.sh BUILD_DIR SOURCE_DIR OUT_DIR CPACK [SCREENSHOT_CHECKER]
+# The Debian packages as a distribution builds them and a person gets them: scripts/package
+# builds the source package (dpkg-buildpackage) twice, from copies of the source tree in two
+# different folders, and the two builds must give byte-identical .deb files; lintian --pedantic
+# reports nothing above information. The package is then unpacked into a temporary root
+# (dpkg-deb -x) and used from there without environment variables that point into it: the
+# installed workbench (offscreen) loads the installed package, docks the Kavrin window and finds
+# its icon although the root is no folder the desktop looks in, kavrin-sim runs a scenario
+# against it, the package's autopkgtest scripts pass, the programs find their libraries in the
+# root and name no build folder. The desktop entry, metainfo and file types pass their
+# validators, and the maintainer scripts name kavrin-svn in a machine hive of the root and take
+# it out again while the hive's other values stay byte for byte.
+# usage: deb-test.sh SOURCE_DIR OUT_DIR [SCREENSHOT_CHECKER]
 set -euo pipefail
-build=$1 source=$2 out=$3 cpack=$4 checker=${5:-}
+source=$1 out=$2 checker=${3:-}
 
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 need() { command -v "$1" >/dev/null || { echo "FAIL: $1 is missing (scripts/setup installs it)" >&2; exit 1; }; }
-for tool in "$cpack" dpkg-deb lintian desktop-file-validate appstreamcli update-mime-database file ldd; do
+for tool in dpkg-buildpackage dh dpkg-deb lintian desktop-file-validate appstreamcli update-mime-database file ldd; do
   need "$tool"
 done
 
 rm -rf "$out"
 mkdir -p "$out"
+version=$(dpkg-parsechangelog -l "$source/debian/changelog" -SVersion)
+arch=$(dpkg-architecture -qDEB_HOST_ARCH)
+# Two folders of different names and depths: a path that reached the package would differ.
+builds=("$out/first" "$out/second/build/folder")
+for build in "${builds[@]}"; do
+  echo "== scripts/package $build"
+  started=$SECONDS
+  if ! "$source/scripts/package" "$build" >"$out/package.log" 2>&1; then
+    cat "$out/package.log" >&2
+    echo "FAIL: scripts/package failed" >&2
+    exit 1
+  fi
+  echo "built in $((SECONDS - started)) s"
+done
+deb=${builds[0]}/kavrin_${version}_${arch}.deb
+dbgsym=${builds[0]}/kavrin-dbgsym_${version}_${arch}.deb
+changes=${builds[0]}/kavrin_${version}_${arch}.changes
+[ -f "$deb" ] && [ -f "$dbgsym" ] || { echo "FAIL: no kavrin and kavrin-dbgsym packages in ${builds[0]}" >&2; exit 1; }
+
+echo "== reproducible"
+for name in "$(basename "$deb")" "$(basename "$dbgsym")"; do
+  if cmp -s "${builds[0]}/$name" "${builds[1]}/$name"; then
+    echo "$name: the same bytes ($(stat -c %s "${builds[0]}/$name") bytes)"
+  else
+    fail "$name differs between the two builds"
+    for build in "${builds[@]}"; do
+      mkdir -p "$out/differ/$(basename "$build")"
+      dpkg-deb -x "$build/$name" "$out/differ/$(basename "$build")"
+      dpkg-deb -c "$build/$name" >"$out/differ/$(basename "$build").list"
+    done
+    diff "$out/differ/first.list" "$out/differ/folder.list" || true
+    diff -rq "$out/differ/first" "$out/differ/folder" || true
+  fi
+done
+
+echo "== lintian --pedantic"
+status=0
+lintian --pedantic --info --show-overrides "$changes" >"$out/lintian.log" 2>&1 || status=$?
+tags=$(grep -E '^[EWIXPO]: ' "$out/lintian.log" || true)
+echo "${tags:-lintian: no tags}"
+if [ "$status" -gt 1 ]; then cat "$out/lintian.log" >&2; fail "lintian could not check the packages"; fi
+if grep -qE '^[EW]: ' <<<"$tags"; then fail "lintian reports errors or warnings"; fi
+
 echo "== the package"
-"$cpack" --config "$build/CPackConfig.cmake" -B "$out/cpack" >"$out/cpack.log" 2>&1 || { cat "$out/cpack.log"; exit 1; }
-debs=("$out"/cpack/*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { echo "FAIL: cpack made no single .deb" >&2; exit 1; }
-deb=${debs[0]}
 echo "$(basename "$deb"): $(dpkg-deb -f "$deb" Depends)"
 for field in Recommends Suggests; do
   echo "$field: $(dpkg-deb -f "$deb" "$field")"
@@ -35,27 +78,39 @@ dpkg-deb -f "$deb" Depends | grep -qw libqt6widgets6 || fail "the dependencies l
 root=$out/root
 dpkg-deb -x "$deb" "$root"
 dpkg-deb -e "$deb" "$out/control"
+dpkg-deb -x "$dbgsym" "$out/dbgsym"
 
 echo "== the installed files"
 for file in usr/bin/kavrin-workbench usr/bin/kavrin-sim usr/bin/kavrin-filters \
             usr/lib/kavrin/libKavrinD2010.so usr/lib/kavrin/kavrin-svn usr/lib/kavrin/kavrin-register \
             usr/lib/kavrin/libkavrin_rtl.so usr/lib/kavrin/libkavrin_vcl.so usr/lib/kavrin/libkavrin_host.so \
             usr/lib/kavrin/libkavrin_shellctrls.so usr/lib/kavrin/libkavrin_platform_posix.so \
-            usr/share/applications/kavrin-workbench.desktop usr/share/metainfo/kavrin-workbench.metainfo.xml \
-            usr/share/mime/packages/kavrin.xml usr/share/icons/hicolor/scalable/apps/kavrin-workbench.svg \
+            usr/share/applications/org.kavrin.Workbench.desktop usr/share/metainfo/org.kavrin.Workbench.metainfo.xml \
+            usr/share/mime/packages/kavrin.xml usr/share/icons/hicolor/scalable/apps/org.kavrin.Workbench.svg \
             usr/share/doc/kavrin/copyright usr/share/doc/kavrin/changelog.gz \
             usr/share/man/man1/kavrin-workbench.1.gz usr/share/man/man1/kavrin-sim.1.gz \
-            usr/share/man/man1/kavrin-filters.1.gz usr/share/man/man1/kavrin-svn.1.gz; do
+            usr/share/man/man1/kavrin-filters.1.gz usr/share/man/man7/kavrin-svn.7.gz; do
   [ -f "$root/$file" ] || fail "/$file is not in the package"
 done
 for size in 16 22 24 32 48 64 128 256; do
-  icon=$root/usr/share/icons/hicolor/${size}x${size}/apps/kavrin-workbench.png
+  icon=$root/usr/share/icons/hicolor/${size}x${size}/apps/org.kavrin.Workbench.png
   file -b "$icon" 2>/dev/null | grep -q "PNG image data, $size x $size" || fail "no ${size}x${size} PNG icon"
 done
-# Every program and library finds the runtime libraries in the root, through a RUNPATH relative
-# to itself, and names no folder of the build.
+cmp -s "$root/usr/share/doc/kavrin/copyright" "$source/debian/copyright" || fail "the copyright file is not debian/copyright"
+# Each program and library has its debugging symbols in the -dbgsym package.
 for elf in "$root"/usr/bin/* "$root"/usr/lib/kavrin/*; do
-  if grep -qF "$build" "$elf"; then fail "$elf names the build folder"; fi
+  id=$(file -b "$elf" | sed -n 's/.*BuildID\[sha1\]=\([0-9a-f]*\).*/\1/p')
+  [ -n "$id" ] && [ -f "$out/dbgsym/usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug" ] ||
+    fail "no debugging symbols for $(basename "$elf") in the -dbgsym package"
+done
+# No file of either package names a folder of the build (-ffile-prefix-map).
+for build in "${builds[@]}"; do
+  named=$(grep -rlF "$build" "$root" "$out/dbgsym" || true)
+  [ -z "$named" ] || fail "these name the build folder $build: $named"
+done
+# Every program and library finds the runtime libraries in the root, through a RUNPATH relative
+# to itself.
+for elf in "$root"/usr/bin/* "$root"/usr/lib/kavrin/*; do
   while read -r library arrow resolved _; do
     case "$library" in libkavrin_*)
       [ "$arrow" = "=>" ] && case "$resolved" in "$root"/usr/*/../lib/kavrin/*|"$root"/usr/lib/kavrin/*) ;; *) false ;; esac ||
@@ -65,11 +120,13 @@ for elf in "$root"/usr/bin/* "$root"/usr/lib/kavrin/*; do
 done
 
 # A user of their own: config, runtime folder and hives in the output folder, and a machine hive
-# at its place in the root (left empty here, so the package's Subversion group stays away).
+# at its place in the root (left empty here, so the package's Subversion group stays away). The
+# desktop's data folders hold nothing of the package: the workbench finds its icon in its root.
 export XDG_CONFIG_HOME=$out/home/config XDG_RUNTIME_DIR=$out/home/run
+export XDG_DATA_HOME=$out/home/data XDG_DATA_DIRS=$out/home/system
 export KAVRIN_HKCU_FILE=$out/home/config/kavrin/registry/HKEY_CURRENT_USER.reg
 export KAVRIN_HKLM_FILE=$root/etc/xdg/kavrin/registry/HKEY_LOCAL_MACHINE.reg
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME" "$XDG_DATA_DIRS"
 chmod 700 "$XDG_RUNTIME_DIR"
 
 echo "== the installed workbench"
@@ -82,6 +139,7 @@ cat "$state"
 grep -qxF "package: $root/usr/lib/kavrin/libKavrinD2010.so" "$state" || fail "the workbench did not load the installed package"
 grep -q '^dock: frmExplorer Kavrin' "$state" || fail "the Kavrin window is not docked"
 grep -q '^file: .*/Demo.dpr$' "$state" || fail "the project's main source is not open"
+grep -qxF "icon: $root/usr/share/icons/hicolor" "$state" || fail "the window's icon is not the root's"
 [ -s "$out/shot.png" ] || fail "no screenshot"
 if [ -n "$checker" ]; then
   "$checker" "$out/shot.png" || fail "the screenshot looks wrong"
@@ -93,11 +151,23 @@ grep -qx '1 passed, 0 failed' <<<"$sim" || fail "kavrin-sim did not run the scen
 "$root/usr/bin/kavrin-filters" --help >/dev/null || fail "kavrin-filters does not start"
 "$root/usr/lib/kavrin/kavrin-svn" --help >/dev/null || fail "kavrin-svn does not start"
 
+echo "== the package's autopkgtest scripts, against the root"
+tests=$(sed -n 's/^Tests: *//p' "$source/debian/tests/control")
+[ -n "$tests" ] || fail "debian/tests/control names no test"
+for test in $tests; do
+  mkdir -p "$out/autopkgtest/$test"
+  if (cd "$source" && PATH=$root/usr/bin:$PATH AUTOPKGTEST_TMP=$out/autopkgtest/$test sh "debian/tests/$test") \
+       >"$out/autopkgtest/$test.log" 2>&1; then
+    echo "$test: passed"
+  else
+    cat "$out/autopkgtest/$test.log" >&2; fail "the autopkgtest $test failed"
+  fi
+done
+
 echo "== the desktop's files"
-desktop-file-validate "$root/usr/share/applications/kavrin-workbench.desktop" || fail "desktop-file-validate"
-appstream=$(appstreamcli validate --no-net "$root/usr/share/metainfo/kavrin-workbench.metainfo.xml" 2>&1 || true)
-echo "$appstream"
-if grep -q '^E:' <<<"$appstream"; then fail "appstreamcli reports errors"; fi
+desktop-file-validate "$root/usr/share/applications/org.kavrin.Workbench.desktop" || fail "desktop-file-validate"
+appstreamcli validate --pedantic --no-net "$root/usr/share/metainfo/org.kavrin.Workbench.metainfo.xml" ||
+  fail "appstreamcli validate --pedantic"
 # The file types merged into a copy of the system's database: each the desktop entry declares is
 # known, and the extensions lead to them.
 mime=$out/mime
@@ -105,7 +175,7 @@ mkdir -p "$mime/packages"
 cp /usr/share/mime/packages/freedesktop.org.xml "$root/usr/share/mime/packages/kavrin.xml" "$mime/packages/"
 errors=$(XDG_DATA_DIRS=$out update-mime-database "$mime" 2>&1) || fail "update-mime-database failed"
 [ -z "$errors" ] || fail "update-mime-database: $errors"
-types=$(sed -n 's/^MimeType=//p' "$root/usr/share/applications/kavrin-workbench.desktop" | tr ';' '\n')
+types=$(sed -n 's/^MimeType=//p' "$root/usr/share/applications/org.kavrin.Workbench.desktop" | tr ';' '\n')
 for type in $types; do
   grep -qxF "$type" "$mime/types" || fail "the desktop entry's $type is no known type"
 done
@@ -139,16 +209,6 @@ grep -qxF '"ProcPath"="/usr/lib/kavrin/kavrin-svn"' "$hive" || fail "the install
 run_script prerm remove
 run_script postrm purge
 cmp -s "$hive" "$out/hive.before" || fail "the hive's other values changed: $(diff "$out/hive.before" "$hive")"
-
-echo "== lintian"
-# Exit status 1 means tags at the failing level, anything else above 0 that lintian could not
-# check the package.
-status=0
-lintian --info --display-info "$deb" >"$out/lintian.log" 2>&1 || status=$?
-tags=$(grep -E '^[EWIXP]: ' "$out/lintian.log" || true)
-echo "${tags:-lintian: no tags}"
-if [ "$status" -gt 1 ]; then cat "$out/lintian.log" >&2; fail "lintian could not check the package"; fi
-if [ "$status" -eq 1 ] || grep -q '^E: ' <<<"$tags"; then fail "lintian reports errors"; fi
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures checks failed"

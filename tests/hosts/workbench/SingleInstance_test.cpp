@@ -2,7 +2,9 @@
 // folder) and its folder to the running workbench and ends at once, and the running one opens
 // them and roots its tree there; a start that asks for a workbench of its own keeps its files;
 // a socket left behind by a workbench that is gone does not keep the next one from taking
-// hand-offs.
+// hand-offs; each display (X display, Wayland session) has a socket of its own.
+#include "SingleInstance.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -17,6 +19,8 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace workbench::test {
 namespace {
@@ -51,17 +55,31 @@ protected:
         file.write("unit Test;\n");
         return path(name);
     }
-    QString socketPath() const { return path(QStringLiteral("run/kavrin-workbench")); }
+    // The socket of the test's user in the offscreen session its workbenches run in.
+    QString socketPath() const
+    {
+        return path(QStringLiteral("run/org.kavrin.Workbench-") + SingleInstance::sessionName(QStringLiteral("offscreen"), {}, {}));
+    }
 
     // A workbench of this test's user: its own runtime, config and registry files.
-    QProcess& start(const QStringList& arguments, const QString& folder = {})
+    // changes sets variables of the environment, or with an empty value removes them.
+    QProcess& start(const QStringList& arguments, const QString& folder = {},
+                    const std::vector<std::pair<QString, QString>>& changes = {})
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), path(QStringLiteral("run")));
+        QDir(m_root).mkpath(QStringLiteral("tmp"));
+        environment.insert(QStringLiteral("TMPDIR"), path(QStringLiteral("tmp")));
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("config")));
         environment.insert(QStringLiteral("KAVRIN_HKCU_FILE"), path(QStringLiteral("registry/HKEY_CURRENT_USER.reg")));
         environment.insert(QStringLiteral("KAVRIN_HKLM_FILE"), path(QStringLiteral("registry/HKEY_LOCAL_MACHINE.reg")));
+        for (const auto& [name, value] : changes) {
+            if (value.isEmpty())
+                environment.remove(name);
+            else
+                environment.insert(name, value);
+        }
         auto process = std::make_unique<QProcess>();
         process->setProcessEnvironment(environment);
         process->setWorkingDirectory(folder.isEmpty() ? m_root : folder);
@@ -162,6 +180,50 @@ TEST_F(SingleInstanceTest, ASocketLeftByAWorkbenchThatIsGoneIsTakenOver)
     ASSERT_TRUE(waitForOutput(running, QStringLiteral("file: ") + first)) << outputOf(running).toStdString();
     EXPECT_EQ(finish(start({second})), 0);
     EXPECT_TRUE(waitForOutput(running, QStringLiteral("file: ") + second)) << outputOf(running).toStdString();
+}
+
+TEST(SingleInstanceSessionTest, EachDisplayHasASocketOfItsOwn)
+{
+    // Ensures the socket's session part tells displays apart and gives one display, however it
+    // is named, one name that fits in a file name and a socket's path.
+    struct Case {
+        const char* what;
+        QString platform, wayland, x11, expected;
+    };
+    const Case cases[] = {
+        {"an X display", "xcb", "", ":0", "x11-0"},
+        {"its screen 0", "xcb", "", ":0.0", "x11-0"},
+        {"another screen of it", "xcb", "", ":0.1", "x11-0"},
+        {"another X display", "xcb", "", ":1", "x11-1"},
+        {"a display over the network", "xcb", "", "localhost:10.0", "x11-localhost-10"},
+        {"X in a Wayland session", "xcb", "wayland-0", ":0", "x11-0"},
+        {"a Wayland session", "wayland", "wayland-0", ":0", "wayland-0"},
+        {"another Wayland session", "wayland", "wayland-1", "", "wayland-1"},
+        {"Wayland's default display", "wayland", "", "", "wayland-0"},
+        {"a Wayland display named by its path", "wayland-egl", "/run/user/1000/wayland-1", "", "_run_user_1000_wayland-1"},
+        {"no display", "offscreen", "wayland-0", ":0", "offscreen"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(SingleInstance::sessionName(c.platform, c.wayland, c.x11).toStdString(), c.expected.toStdString());
+    }
+    const QString longPath = QStringLiteral("/run/user/1000/") + QString(200, QLatin1Char('w'));
+    const QString shortened = SingleInstance::sessionName(QStringLiteral("wayland"), longPath, {});
+    EXPECT_LE(shortened.size(), 32);
+    EXPECT_NE(shortened, SingleInstance::sessionName(QStringLiteral("wayland"), longPath + QLatin1Char('2'), {}));
+}
+
+TEST_F(SingleInstanceTest, TheSocketNamesTheUserAndTheSessionWithoutARuntimeFolder)
+{
+    // Ensures a workbench without XDG_RUNTIME_DIR listens in the temporary folder on a socket
+    // named after its user and session, so that another user's or another display's start cannot
+    // meet it there.
+    const QString first = makeFile(QStringLiteral("First.pas"));
+    QProcess& running = start({QStringLiteral("--print-state"), first}, {}, {{QStringLiteral("XDG_RUNTIME_DIR"), QString()}});
+    ASSERT_TRUE(waitForOutput(running, QStringLiteral("file: ") + first)) << outputOf(running).toStdString();
+    const QString socket = path(QStringLiteral("tmp/org.kavrin.Workbench-%1-").arg(::getuid())) +
+                           SingleInstance::sessionName(QStringLiteral("offscreen"), {}, {});
+    EXPECT_TRUE(QFileInfo(socket).exists()) << QDir(path(QStringLiteral("tmp"))).entryList().join(QLatin1Char(' ')).toStdString();
 }
 
 } // namespace
