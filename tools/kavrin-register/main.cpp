@@ -1,9 +1,9 @@
 // kavrin-register: names the installed kavrin-svn as the Subversion client in the machine hive
 // (HKEY_LOCAL_MACHINE\SOFTWARE\TortoiseSVN, value "ProcPath"), and takes that name out again.
 // The Debian package's maintainer scripts run it at install and at removal. It changes that one
-// value and nothing else: every change is the registry layer's read-modify-write under the hive's
-// lock, ending in an atomic replace, so the other keys and values stay as they were.
-#include "platform/posix/FileUtil.h"
+// value and nothing else (taking it out also deletes the keys it leaves empty, and a hive left
+// without values): every change is the registry layer's read-modify-write under the hive's lock,
+// ending in an atomic replace, so the other keys and values stay as they were.
 #include "platform/posix/TRegistryHives.h"
 
 #include <filesystem>
@@ -34,8 +34,8 @@ constexpr const char* Usage =
     "\n"
     "  --register    writes ProcPath = CLIENT, unless ProcPath names another program that exists\n"
     "                (an administrator's choice, kept as it is)\n"
-    "  --unregister  deletes ProcPath when it names CLIENT; a hive left without any value is\n"
-    "                removed\n"
+    "  --unregister  deletes ProcPath when it names CLIENT, and the keys it leaves empty; a hive\n"
+    "                left without any value is removed with its lock file\n"
     "  --root DIR    the root of the system the paths belong to (as dpkg's DPKG_ROOT): the hive\n"
     "                and the program ProcPath names are looked for under DIR\n"
     "  --hive FILE   the hive file (default: /etc/xdg/kavrin/registry/HKEY_LOCAL_MACHINE.reg, or\n"
@@ -73,26 +73,6 @@ bool IsProgram(const std::string& aRoot, const std::string& aPath)
            (status.permissions() & (perms::owner_exec | perms::group_exec | perms::others_exec)) != perms::none;
 }
 
-bool HoldsValues(posix::TRegistryHives& aHives, const std::string& aKey)
-{
-    if (!aHives.GetValueNames(HKLM, aKey).empty())
-        return true;
-    for (const std::string& name : aHives.GetKeyNames(HKLM, aKey))
-        if (HoldsValues(aHives, aKey.empty() ? name : aKey + "\\" + name))
-            return true;
-    return false;
-}
-
-// Removes the hive when it holds no value at all (empty keys only), under the lock its writers
-// take, so that no save can come in between the look and the removal.
-void RemoveIfEmpty(const std::string& aHive)
-{
-    const posix::TFileLock lock(aHive + ".lock");
-    posix::TRegistryHives hives({}, aHive);
-    if (!HoldsValues(hives, {}))
-        std::filesystem::remove(aHive);
-}
-
 int Register(const TOptions& aOptions)
 {
     posix::TRegistryHives hives({}, aOptions.Hive);
@@ -114,8 +94,11 @@ int Unregister(const TOptions& aOptions)
     posix::TRegistryHives hives({}, aOptions.Hive);
     if (RegisteredClient(hives) != aOptions.Client)
         return ExitDone;
+    // Nothing of the registration stays: the client's key (and SOFTWARE) when that value was all
+    // they held, and the hive with its lock file when nothing else is left in it.
     hives.DeleteValue(HKLM, ClientKey, ClientValue);
-    RemoveIfEmpty(aOptions.Hive);
+    hives.DeleteEmptyKeys(HKLM, ClientKey);
+    hives.RemoveIfEmpty(HKLM);
     return ExitDone;
 }
 

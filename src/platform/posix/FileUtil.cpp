@@ -316,14 +316,29 @@ void ReplaceFileAtomically(const std::string& aPath, std::string_view aData)
     SyncFolder(FolderOf(file));
 }
 
-TFileLock::TFileLock(const std::string& aLockPath)
-    : FHandle(::open(aLockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666))
+TFileLock::TFileLock(const std::string& aLockPath) : FPath(aLockPath)
 {
-    if (!FHandle.IsOpen())
-        Fail("Cannot open the lock", aLockPath);
-    while (::flock(FHandle.Fd(), LOCK_EX) != 0)
-        if (errno != EINTR)
+    while (true) {
+        FHandle = TFileHandle(::open(aLockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
+        if (!FHandle.IsOpen())
+            Fail("Cannot open the lock", aLockPath);
+        while (::flock(FHandle.Fd(), LOCK_EX) != 0)
+            if (errno != EINTR)
+                Fail("Cannot lock", aLockPath);
+        // The holder before may have removed the file: a lock on it excludes no one any more.
+        struct stat locked {};
+        struct stat named {};
+        if (::fstat(FHandle.Fd(), &locked) != 0)
             Fail("Cannot lock", aLockPath);
+        if (::stat(aLockPath.c_str(), &named) == 0 && named.st_dev == locked.st_dev && named.st_ino == locked.st_ino)
+            return;
+    }
+}
+
+void TFileLock::RemoveFile()
+{
+    if (::unlink(FPath.c_str()) != 0 && errno != ENOENT)
+        Fail("Cannot remove the lock", FPath);
 }
 
 } // namespace posix

@@ -117,12 +117,19 @@ void SyncFolder(const std::string& aFolder);
 void ReplaceFileAtomically(const std::string& aPath, std::string_view aData);
 
 // An exclusive lock between processes, held while the object lives: flock on aLockPath, which
-// is created when missing and never removed (removing it would let two holders coexist).
+// is created when missing. Its holder may remove the file (RemoveFile) when what it guards is
+// gone: a process that was waiting on the removed file finds, once it has the lock, that the
+// path no longer leads to the file it locked, and locks the file there now instead, so that two
+// holders never coexist.
 class TFileLock {
 public:
     explicit TFileLock(const std::string& aLockPath);
 
+    // Removes the lock's file while the lock is held; the lock stays held until the object goes.
+    void RemoveFile();
+
 private:
+    std::string FPath;
     TFileHandle FHandle; // closing it releases the lock
 };
 

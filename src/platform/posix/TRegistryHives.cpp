@@ -100,6 +100,27 @@ std::string KeyText(const TRegKeyNode& aRoot, const std::vector<std::string>& aP
     return text;
 }
 
+// The lock beside a hive file that its writers take turns under.
+std::string LockFileOf(const std::string& aHiveFile)
+{
+    return NameBeside(aHiveFile, "", ".lock");
+}
+
+bool IsEmptyKey(const TRegKeyNode& aKey)
+{
+    return aKey.Values().empty() && aKey.Keys().empty();
+}
+
+bool HoldsValues(const TRegKeyNode& aKey)
+{
+    if (!aKey.Values().empty())
+        return true;
+    for (const auto& sub : aKey.Keys())
+        if (HoldsValues(*sub))
+            return true;
+    return false;
+}
+
 } // namespace
 
 TRegistryHives::TRegistryHives(std::string aCurrentUserFile, std::string aLocalMachineFile)
@@ -178,7 +199,7 @@ bool TRegistryHives::Modify(TRegRootKey aRoot, const std::function<bool(TRegKeyN
         // A hive that is a link is saved where the link leads, and locked there, so that writers
         // through the link and writers of the file itself take turns.
         const std::string file = FollowLinks(hive.Path);
-        TFileLock lock(NameBeside(file, "", ".lock"));
+        TFileLock lock(LockFileOf(file));
         Load(hive);
         if (!hive.Tree)
             throw ERegistryException(hive.Error);
@@ -308,6 +329,52 @@ void TRegistryHives::ReplaceValues(TRegRootKey aRoot, std::string_view aKey,
             key->SetValue(name, value, 0);
         return true;
     });
+}
+
+bool TRegistryHives::DeleteEmptyKeys(TRegRootKey aRoot, std::string_view aKey)
+{
+    const std::vector<std::string> path = host::SplitRegistryKey(aKey);
+    const TRegKeyNode* key = Current(aRoot).FindPath(path);
+    if (path.empty() || !key || !IsEmptyKey(*key))
+        return false;
+    return Modify(aRoot, [&](TRegKeyNode& aTree) {
+        bool deleted = false;
+        for (std::vector<std::string> above = path; !above.empty(); above.pop_back()) {
+            const TRegKeyNode* fresh = aTree.FindPath(above);
+            if (!fresh || !IsEmptyKey(*fresh))
+                break;
+            const std::string name = above.back();
+            std::vector<std::string> parent(above.begin(), above.end() - 1);
+            deleted = aTree.FindPath(parent)->RemoveKey(name) || deleted;
+        }
+        return deleted;
+    });
+}
+
+bool TRegistryHives::RemoveIfEmpty(TRegRootKey aRoot)
+{
+    THive& hive = HiveOf(aRoot);
+    try {
+        std::error_code missing;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(hive.Path, missing)))
+            return false;
+        const std::string file = FollowLinks(hive.Path);
+        TFileLock lock(LockFileOf(file));
+        Load(hive);
+        if (!hive.Tree)
+            throw ERegistryException(hive.Error);
+        if (HoldsValues(*hive.Tree))
+            return false;
+        std::filesystem::remove(file);
+        if (file != hive.Path)
+            std::filesystem::remove(hive.Path);
+        lock.RemoveFile();
+        hive.Loaded = false;
+        return true;
+    } catch (const std::system_error& e) {
+        hive.Loaded = false;
+        throw ERegistryException(e.what());
+    }
 }
 
 } // namespace posix

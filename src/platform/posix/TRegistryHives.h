@@ -55,6 +55,15 @@ public:
     void ReplaceValues(host::TRegRootKey aRoot, std::string_view aKey,
                        const std::vector<std::pair<std::string, host::TRegValue>>& aValues) override;
 
+    // Deletes aKey, when it holds no values and no sub-keys, and then each key above it left so,
+    // up to the root: what CreateKey(aKey) made, once the values written there are gone. One
+    // change under the hive's lock; false when aKey is missing or not empty.
+    bool DeleteEmptyKeys(host::TRegRootKey aRoot, std::string_view aKey);
+    // Removes the hive file, and its lock file, when the hive holds no value at all (only empty
+    // keys), under the lock, so that no save comes in between; false when it holds values or
+    // there is no file. A hive that is a link is removed where the link leads, the link with it.
+    bool RemoveIfEmpty(host::TRegRootKey aRoot);
+
 private:
     // What was last read of one hive: its tree, or the reason it could not be parsed.
     struct THive {

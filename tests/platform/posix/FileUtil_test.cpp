@@ -5,8 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <sys/stat.h>
+#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -110,6 +115,49 @@ TEST(FileUtil, ReplacesFilesWithTheLongestNames)
         EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1);
         fs::remove(file);
     }
+}
+
+// Whether a process or thread waits on an flock of the file with inode aInode (/proc/locks lists
+// each waiter as "N: -> FLOCK ... MAJOR:MINOR:INODE ...").
+bool SomeoneWaitsOn(ino_t aInode)
+{
+    std::ifstream locks("/proc/locks");
+    const std::string mark = ":" + std::to_string(aInode) + " ";
+    for (std::string line; std::getline(locks, line);)
+        if (line.find("-> FLOCK") != std::string::npos && line.find(mark) != std::string::npos)
+            return true;
+    return false;
+}
+
+// A holder that removes the lock's file (a hive's last removal takes its lock file along) does
+// not let two holders coexist: the one that waited on the removed file takes the lock of the file
+// at the path now, after the newcomer that made that file has let go.
+TEST(FileUtil, ALockWhoseFileWasRemovedIsTakenAnew)
+{
+    using namespace std::chrono_literals;
+    const posix_test::TTempFolder folder;
+    const std::string path = folder.Path("hive.reg.lock");
+    std::optional<posix::TFileLock> holder(std::in_place, path);
+    struct stat first {};
+    ASSERT_EQ(::stat(path.c_str(), &first), 0);
+    std::atomic<bool> waiterHolds{false};
+    std::thread waiter([&] {
+        const posix::TFileLock lock(path);
+        waiterHolds = true;
+    });
+    for (int i = 0; i < 500 && !SomeoneWaitsOn(first.st_ino); ++i)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(SomeoneWaitsOn(first.st_ino)) << "the waiter never waited";
+
+    holder->RemoveFile();
+    EXPECT_FALSE(fs::exists(path));
+    std::optional<posix::TFileLock> newcomer(std::in_place, path);
+    holder.reset();
+    std::this_thread::sleep_for(200ms);
+    EXPECT_FALSE(waiterHolds) << "the waiter holds the removed file's lock beside the newcomer";
+    newcomer.reset();
+    waiter.join();
+    EXPECT_TRUE(waiterHolds);
 }
 
 } // namespace

@@ -161,14 +161,35 @@ TEST_F(TKavrinRegisterTest, UnregisteringDeletesOnlyTheClientsOwnName)
     EXPECT_FALSE(std::filesystem::exists(FHive + ".lock"));
 }
 
-TEST_F(TKavrinRegisterTest, AHiveLeftWithoutValuesIsRemoved)
+TEST_F(TKavrinRegisterTest, AHiveLeftWithoutValuesIsRemovedWithItsLock)
 {
     // Ensures that what the install created, a hive of the client's name alone, goes at removal
-    // (its empty keys with it), so that purging leaves nothing of it.
+    // with its empty keys and its lock file, so that a registration in a hive no package purges
+    // (a user-level install's) leaves nothing of it.
     ASSERT_EQ(Register().Status, 0);
     ASSERT_TRUE(std::filesystem::exists(FHive));
     ASSERT_EQ(Unregister().Status, 0);
     EXPECT_FALSE(std::filesystem::exists(FHive));
+    EXPECT_FALSE(std::filesystem::exists(FHive + ".lock"));
+}
+
+TEST_F(TKavrinRegisterTest, UnregisteringDeletesTheKeysRegisteringMade)
+{
+    // Ensures a hive that held other values before the install is, after removal, the file it
+    // was: the client's key (and SOFTWARE) that registering created are not left behind empty,
+    // while a key of the client's that holds a sub-key stays.
+    posix::TRegistryHives(FFolder.Path("unused.reg"), FHive)
+        .ReplaceValues(HKLM, "Environment", {{"Editor", TRegValue::String("vi")}});
+    const std::string before = ReadText(FHive);
+    ASSERT_EQ(Register().Status, 0);
+    ASSERT_EQ(Unregister().Status, 0);
+    EXPECT_EQ(ReadText(FHive), before);
+
+    posix::TRegistryHives(FFolder.Path("unused.reg"), FHive).CreateKey(HKLM, "SOFTWARE\\TortoiseSVN\\Settings");
+    const std::string withSettings = ReadText(FHive);
+    ASSERT_EQ(Register().Status, 0);
+    ASSERT_EQ(Unregister().Status, 0);
+    EXPECT_EQ(ReadText(FHive), withSettings);
 }
 
 TEST_F(TKavrinRegisterTest, ADamagedHiveIsReportedAndLeftAsItWas)
