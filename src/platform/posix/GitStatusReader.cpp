@@ -1,11 +1,18 @@
 #include "platform/posix/GitStatusReader.h"
 
 #ifdef KAVRIN_HAVE_LIBGIT2
+#include <dirent.h>
 #include <git2.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <atomic>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string_view>
+#include <thread>
+#include <utility>
 #endif
 
 namespace posix {
@@ -110,7 +117,116 @@ bool GitStatusAvailable()
     return true;
 }
 
-TGitReading ReadGitStatus(const std::string& aRoot)
+namespace {
+
+// Whether a name reads the same as a path pattern and as itself.
+bool IsPlainName(std::string_view aName)
+{
+    return aName.find_first_of("*?[]\\!:") == std::string_view::npos;
+}
+
+// One run of git_status_list_new over the whole work tree, or over the paths of aPaths (a
+// folder's stands for everything under it). Appends what it reports to aEntries; false with
+// aError set when the run fails.
+bool RunStatus(git_repository* aRepository, const std::vector<std::string>* aPaths,
+               std::vector<std::pair<std::string, unsigned>>& aEntries, std::string& aError)
+{
+    git_status_options options = GIT_STATUS_OPTIONS_INIT;
+    options.show = GIT_STATUS_SHOW_INDEX_AND_WORKDIR;
+    options.flags = GIT_STATUS_OPT_INCLUDE_UNTRACKED | GIT_STATUS_OPT_INCLUDE_IGNORED | GIT_STATUS_OPT_EXCLUDE_SUBMODULES;
+    std::vector<char*> strings;
+    if (aPaths) {
+        // One plain folder name is a pattern libgit2 turns into a range of the index and the
+        // trees, so the run looks at that folder alone; any other list is matched path by path,
+        // each taken as it is.
+        if (aPaths->size() != 1 || !IsPlainName(aPaths->front()))
+            options.flags |= GIT_STATUS_OPT_DISABLE_PATHSPEC_MATCH;
+        for (const std::string& path : *aPaths)
+            strings.push_back(const_cast<char*>(path.c_str()));
+        options.pathspec.strings = strings.data();
+        options.pathspec.count = strings.size();
+    }
+    git_status_list* rawList = nullptr;
+    if (git_status_list_new(&rawList, aRepository, &options) != 0) {
+        aError = LastError();
+        return false;
+    }
+    const std::unique_ptr<git_status_list, TStatusListDeleter> list(rawList);
+    const std::size_t count = git_status_list_entrycount(list.get());
+    for (std::size_t i = 0; i < count; ++i) {
+        const git_status_entry* entry = git_status_byindex(list.get(), i);
+        const git_diff_delta* delta = entry->index_to_workdir ? entry->index_to_workdir : entry->head_to_index;
+        if (!delta)
+            continue;
+        const char* path = delta->new_file.path ? delta->new_file.path : delta->old_file.path;
+        if (!path)
+            continue;
+        // libgit2 reports a folder that holds no file as ignored whatever the rules say; Git
+        // itself lists no such folder. It is left to count as unversioned (it holds nothing
+        // versioned) unless a rule does ignore it.
+        int ignored = 1;
+        if (entry->status == GIT_STATUS_IGNORED && std::string_view(path).ends_with('/') &&
+            git_ignore_path_is_ignored(&ignored, aRepository, path) == 0 && !ignored)
+            continue;
+        aEntries.emplace_back(path, entry->status);
+    }
+    return true;
+}
+
+// The work tree's top-level entries, each a part of its own for a folder and one part for all
+// the files: what is on disk, in the index and in HEAD's tree (a folder deleted from both the
+// disk and the index is still a change).
+std::vector<std::vector<std::string>> TopLevelParts(const std::string& aRoot, git_repository* aRepository)
+{
+    std::set<std::string> folders, files;
+    if (DIR* dir = ::opendir(aRoot.c_str())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name == "." || name == ".." || name == ".git")
+                continue;
+            struct stat info {};
+            const bool isDir = entry->d_type == DT_DIR ||
+                               (entry->d_type == DT_UNKNOWN && ::lstat((aRoot + "/" + name).c_str(), &info) == 0 &&
+                                S_ISDIR(info.st_mode));
+            (isDir ? folders : files).insert(name);
+        }
+        ::closedir(dir);
+    }
+    git_index* rawIndex = nullptr;
+    if (git_repository_index(&rawIndex, aRepository) == 0) {
+        const std::unique_ptr<git_index, TIndexDeleter> index(rawIndex);
+        const std::size_t count = git_index_entrycount(index.get());
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::string_view path(git_index_get_byindex(index.get(), i)->path);
+            const std::size_t slash = path.find('/');
+            (slash == std::string_view::npos ? files : folders).emplace(path.substr(0, slash));
+        }
+    }
+    git_object* tree = nullptr;
+    if (git_revparse_single(&tree, aRepository, "HEAD^{tree}") == 0) {
+        const auto* root = reinterpret_cast<git_tree*>(tree);
+        for (std::size_t i = 0; i < git_tree_entrycount(root); ++i) {
+            const git_tree_entry* entry = git_tree_entry_byindex(root, i);
+            (git_tree_entry_type(entry) == GIT_OBJECT_TREE ? folders : files).insert(git_tree_entry_name(entry));
+        }
+        git_object_free(tree);
+    }
+    // A name that is both (a file replaced by a folder) goes with the files, and so does a folder
+    // whose name a pattern would read otherwise.
+    std::vector<std::vector<std::string>> parts;
+    for (const std::string& folder : folders)
+        if (!files.contains(folder) && IsPlainName(folder))
+            parts.push_back({folder});
+        else
+            files.insert(folder);
+    if (!files.empty())
+        parts.emplace_back(files.begin(), files.end());
+    return parts;
+}
+
+} // namespace
+
+TGitReading ReadGitStatus(const std::string& aRoot, std::size_t aParallelFrom)
 {
     InitializeGit();
     TGitReading reading{TVcsStatusTable(aRoot), {}};
@@ -130,34 +246,57 @@ TGitReading ReadGitStatus(const std::string& aRoot)
         common != reading.AdminFolders.front())
         reading.AdminFolders.push_back(common);
 
-    git_status_options options = GIT_STATUS_OPTIONS_INIT;
-    options.show = GIT_STATUS_SHOW_INDEX_AND_WORKDIR;
-    options.flags = GIT_STATUS_OPT_INCLUDE_UNTRACKED | GIT_STATUS_OPT_INCLUDE_IGNORED | GIT_STATUS_OPT_EXCLUDE_SUBMODULES;
-    git_status_list* rawList = nullptr;
-    if (git_status_list_new(&rawList, repository.get(), &options) != 0) {
-        table.Fail(LastError());
+    std::vector<std::pair<std::string, unsigned>> entries;
+    std::string error;
+    bool ok = true;
+    git_index* rawIndex = nullptr;
+    std::size_t indexed = 0;
+    if (git_repository_index(&rawIndex, repository.get()) == 0) {
+        indexed = git_index_entrycount(rawIndex);
+        git_index_free(rawIndex);
+    }
+    const unsigned threads = std::min(8u, std::max(1u, std::thread::hardware_concurrency()));
+    if (indexed < aParallelFrom || threads < 2) {
+        ok = RunStatus(repository.get(), nullptr, entries, error);
+    } else {
+        // Most of the time goes to looking at each file of the work tree, one system call after
+        // another: the top-level folders are read side by side, each thread with a repository
+        // object of its own (libgit2's objects are not shared between threads).
+        const std::vector<std::vector<std::string>> parts = TopLevelParts(aRoot, repository.get());
+        std::atomic<std::size_t> next{0};
+        std::mutex lock;
+        std::vector<std::thread> workers;
+        for (unsigned t = 0; t < std::min<std::size_t>(threads, parts.size()); ++t)
+            workers.emplace_back([&] {
+                std::vector<std::pair<std::string, unsigned>> found;
+                std::string failure;
+                bool fine = true;
+                git_repository* own = nullptr;
+                if (git_repository_open_ext(&own, aRoot.c_str(), GIT_REPOSITORY_OPEN_NO_SEARCH, nullptr) != 0) {
+                    fine = false;
+                    failure = LastError();
+                } else {
+                    for (std::size_t part; fine && (part = next++) < parts.size();)
+                        fine = RunStatus(own, &parts[part], found, failure);
+                    git_repository_free(own);
+                }
+                const std::lock_guard guard(lock);
+                entries.insert(entries.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+                if (!fine && ok) {
+                    ok = false;
+                    error = failure;
+                }
+            });
+        for (std::thread& worker : workers)
+            worker.join();
+    }
+    if (!ok) {
+        table.Fail(error);
         return reading;
     }
-    const std::unique_ptr<git_status_list, TStatusListDeleter> list(rawList);
     table.TrackFoldersByFiles();
-    const std::size_t count = git_status_list_entrycount(list.get());
-    for (std::size_t i = 0; i < count; ++i) {
-        const git_status_entry* entry = git_status_byindex(list.get(), i);
-        const git_diff_delta* delta = entry->index_to_workdir ? entry->index_to_workdir : entry->head_to_index;
-        if (!delta)
-            continue;
-        const char* path = delta->new_file.path ? delta->new_file.path : delta->old_file.path;
-        if (!path)
-            continue;
-        // libgit2 reports a folder that holds no file as ignored whatever the rules say; Git
-        // itself lists no such folder. It is left to count as unversioned (it holds nothing
-        // versioned) unless a rule does ignore it.
-        int ignored = 1;
-        if (entry->status == GIT_STATUS_IGNORED && std::string_view(path).ends_with('/') &&
-            git_ignore_path_is_ignored(&ignored, repository.get(), path) == 0 && !ignored)
-            continue;
-        table.Add(path, StatusOf(entry->status));
-    }
+    for (const auto& [path, flags] : entries)
+        table.Add(path, StatusOf(flags));
     AddVersionedFolders(repository.get(), table);
     return reading;
 }
@@ -169,7 +308,7 @@ bool GitStatusAvailable()
     return false;
 }
 
-TGitReading ReadGitStatus(const std::string& aRoot)
+TGitReading ReadGitStatus(const std::string& aRoot, std::size_t)
 {
     TGitReading reading{TVcsStatusTable(aRoot), {}};
     reading.Table.Fail("this build reads no Git work trees (libgit2 was not found when it was built)");

@@ -6,6 +6,7 @@
 // submodule) is opened where that file points. Runs on the status worker.
 #include "platform/posix/TVcsStatusTable.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ struct TGitReading {
 
 // Whether this build reads Git work trees (libgit2 was found when it was built).
 bool GitStatusAvailable();
-TGitReading ReadGitStatus(const std::string& aRoot);
+// A work tree whose index holds aParallelFrom files or more is read in parts, its top-level
+// folders side by side on a few threads; the answer is the same.
+TGitReading ReadGitStatus(const std::string& aRoot, std::size_t aParallelFrom = 2000);
 
 } // namespace posix

@@ -2,12 +2,14 @@
 // and svn checkout, Git ones with git init and commits, read through the status service as the
 // tree asks for them (the first answer pending, the reading's answer delivered on this thread).
 #include "PosixTestSupport.h"
+#include "platform/posix/GitStatusReader.h"
 #include "platform/posix/Spawn.h"
 #include "platform/posix/TVcsStatusService.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -229,9 +231,7 @@ TEST_F(TVcsStatusTest, GitWorkTreeAnswersEveryStatusWord)
     GitInit(repo + "/out/inner");
     WriteText(repo + "/out/inner/inner.pas", "new\n");
 
-    posix::TVcsStatusService service;
-    ExpectTable(service, repo,
-                {
+    const std::vector<TCase> cases = {
                     {"", true, TItemStatus::Modified},
                     {"normal.pas", false, TItemStatus::Normal},
                     {"modified.pas", false, TItemStatus::Modified},
@@ -255,7 +255,19 @@ TEST_F(TVcsStatusTest, GitWorkTreeAnswersEveryStatusWord)
                     {"lib/lib.pas", false, TItemStatus::Modified},
                     {".git", true, TItemStatus::None},
                     {".git/index", false, TItemStatus::None},
-                });
+    };
+    posix::TVcsStatusService service;
+    ExpectTable(service, repo, cases);
+    // Read in parts side by side, as a large work tree is, the answers are the same as in one run.
+    const posix::TGitReading whole = posix::ReadGitStatus(repo, SIZE_MAX);
+    const posix::TGitReading split = posix::ReadGitStatus(repo, 0);
+    ASSERT_FALSE(split.Table.Failed()) << split.Table.Error();
+    for (const TCase& c : cases) {
+        const std::string path = std::string(c.Path).empty() ? repo : repo + "/" + c.Path;
+        EXPECT_EQ(host::ItemStatusWord(split.Table.OfPath(path, c.IsFolder)),
+                  host::ItemStatusWord(whole.Table.OfPath(path, c.IsFolder)))
+            << "in parts: " << path;
+    }
 
     const std::string worktree = FFolder.Path("worktree");
     Run("git", {"worktree", "add", "-q", "-b", "side", worktree, "HEAD~1"}, repo);

@@ -1,0 +1,209 @@
+// Reading a working copy's status: a Subversion working copy and a Git work tree of 10,000 files
+// in 100 folders, 100 of the files modified, read through the status service as the tree asks
+// for it (asked, read on the worker, delivered on this thread), against the system's own
+// program run on the same working copy (`svn status`, `git status --porcelain`) in the same run.
+// A third figure: one file modified, until its status changes (the watch, the reading again and
+// the delivery), against the goal of 200 ms.
+//
+//   kavrin_vcs_status_bench [--files=N]   (10,000 unless told)
+#include "platform/posix/Spawn.h"
+#include "platform/posix/TVcsStatusService.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int g_files = 10000;
+constexpr int Folders = 100;
+constexpr int Modified = 100;
+std::string g_base;
+std::string g_svn;
+std::string g_git;
+
+// Runs a program to its end, its output thrown away; raises when it fails.
+void RunQuietly(std::vector<std::string> aArguments, const std::string& aDirectory = {})
+{
+    const std::string program = posix::FindInPath(aArguments.front());
+    if (program.empty())
+        throw std::runtime_error(aArguments.front() + " is missing: scripts/setup installs it");
+    std::vector<char*> argv;
+    for (std::string& argument : aArguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (!aDirectory.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, aDirectory.c_str());
+    pid_t child = 0;
+    const int error = ::posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (error != 0 || ::waitpid(child, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error(aArguments.front() + " " + aArguments[1] + " failed");
+}
+
+void Write(const std::string& aPath, const std::string& aText)
+{
+    std::ofstream(aPath, std::ios::binary) << aText;
+}
+
+// g_files files in Folders folders under aTop.
+void MakeFiles(const std::string& aTop)
+{
+    for (int folder = 0; folder < Folders; ++folder)
+        fs::create_directories(aTop + "/folder" + std::to_string(folder));
+    for (int i = 0; i < g_files; ++i)
+        Write(aTop + "/folder" + std::to_string(i % Folders) + "/unit" + std::to_string(i) + ".pas",
+              "unit Unit" + std::to_string(i) + ";\n\ninterface\n\nimplementation\n\nend.\n");
+}
+
+// Modified of the files, spread over the folders.
+void ModifySome(const std::string& aTop)
+{
+    for (int i = 0; i < g_files; i += g_files / Modified)
+        Write(aTop + "/folder" + std::to_string(i % Folders) + "/unit" + std::to_string(i) + ".pas", "changed\n");
+}
+
+void MakeWorkingCopies()
+{
+    char pattern[] = "/tmp/kavrin-vcs-bench-XXXXXX";
+    if (!::mkdtemp(pattern))
+        throw std::runtime_error("mkdtemp failed");
+    g_base = pattern;
+    g_svn = g_base + "/svn";
+    g_git = g_base + "/git";
+    RunQuietly({"svnadmin", "create", g_base + "/repository"});
+    RunQuietly({"svn", "checkout", "-q", "file://" + g_base + "/repository", g_svn});
+    MakeFiles(g_svn);
+    RunQuietly({"svn", "add", "-q", "--force", g_svn});
+    RunQuietly({"svn", "commit", "-q", "-m", "files", g_svn});
+    ModifySome(g_svn);
+
+    RunQuietly({"git", "init", "-q", g_git});
+    MakeFiles(g_git);
+    RunQuietly({"git", "-C", g_git, "add", "-A"});
+    RunQuietly({"git", "-C", g_git, "-c", "user.name=Bench", "-c", "user.email=bench@example.org", "commit", "-q", "-m",
+                "files"});
+    ModifySome(g_git);
+    // Each program has looked at the files once, as a user's tree would have: nothing is read for
+    // the first time in the measured runs.
+    RunQuietly({"svn", "status", g_svn});
+    RunQuietly({"git", "-C", g_git, "status", "--porcelain"});
+}
+
+// The service's answer for the working copy's top once no reading is pending.
+host::TItemStatus Settle(posix::TVcsStatusService& aService, const std::string& aPath, bool aIsFolder)
+{
+    host::TItemStatusInfo info = aService.Status(aPath, aIsFolder);
+    while (info.Pending) {
+        aService.Wait(std::chrono::milliseconds(1000));
+        aService.Deliver();
+        info = aService.Status(aPath, aIsFolder);
+    }
+    return info.Status;
+}
+
+void ReadThroughService(benchmark::State& state, const std::string& aTop)
+{
+    posix::TVcsStatusService service;
+    if (Settle(service, aTop, true) != host::TItemStatus::Modified)
+        state.SkipWithError("the working copy does not read as modified");
+    for (auto _ : state) {
+        service.Refresh(aTop);
+        benchmark::DoNotOptimize(Settle(service, aTop, true));
+    }
+}
+
+void BM_SvnStatus(benchmark::State& state)
+{
+    ReadThroughService(state, g_svn);
+}
+BENCHMARK(BM_SvnStatus)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SvnStatusProgram(benchmark::State& state)
+{
+    for (auto _ : state)
+        RunQuietly({"svn", "status", g_svn});
+}
+BENCHMARK(BM_SvnStatusProgram)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_GitStatus(benchmark::State& state)
+{
+    ReadThroughService(state, g_git);
+}
+BENCHMARK(BM_GitStatus)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_GitStatusProgram(benchmark::State& state)
+{
+    for (auto _ : state)
+        RunQuietly({"git", "-C", g_git, "status", "--porcelain"});
+}
+BENCHMARK(BM_GitStatusProgram)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One file written, until the service answers its new status: the watch's news, the settling
+// time, the reading and the delivery.
+void BM_MarkAfterChange(benchmark::State& state)
+{
+    posix::TVcsStatusService service;
+    const std::string file = g_svn + "/folder1/unit1.pas";
+    Settle(service, file, false);
+    bool modified = false;
+    for (auto _ : state) {
+        Write(file, modified ? "unit Unit1;\n\ninterface\n\nimplementation\n\nend.\n" : "changed\n");
+        modified = !modified;
+        const host::TItemStatus wanted = modified ? host::TItemStatus::Modified : host::TItemStatus::Normal;
+        while (Settle(service, file, false) != wanted) {
+            service.Wait(std::chrono::milliseconds(1000));
+            service.Deliver();
+        }
+    }
+}
+BENCHMARK(BM_MarkAfterChange)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<char*> kept;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--files=", 8) == 0)
+            g_files = std::max(Modified, std::atoi(argv[i] + 8));
+        else
+            kept.push_back(argv[i]);
+    }
+    int count = static_cast<int>(kept.size());
+    benchmark::Initialize(&count, kept.data());
+    int code = 0;
+    try {
+        MakeWorkingCopies();
+        benchmark::RunSpecifiedBenchmarks();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "kavrin_vcs_status_bench: %s\n", error.what());
+        code = 1;
+    }
+    benchmark::Shutdown();
+    std::error_code ignored;
+    if (!g_base.empty())
+        fs::remove_all(g_base, ignored);
+    return code;
+}
