@@ -60,7 +60,7 @@ done
 
 echo "== lintian --pedantic"
 status=0
-lintian --pedantic --info --show-overrides "$changes" >"$out/lintian.log" 2>&1 || status=$?
+lintian --pedantic --display-info --show-overrides "$changes" >"$out/lintian.log" 2>&1 || status=$?
 tags=$(grep -E '^[EWIXPO]: ' "$out/lintian.log" || true)
 echo "${tags:-lintian: no tags}"
 if [ "$status" -gt 1 ]; then cat "$out/lintian.log" >&2; fail "lintian could not check the packages"; fi
