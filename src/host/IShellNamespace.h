@@ -101,6 +101,27 @@ public:
         static_cast<void>(aNames);
         return false;
     }
+    // Of the entries named aNames, those the folder holds now that EnumNames with aFlags would
+    // list, in no particular order (aNames holds each name once): how a tree that
+    // watches the folder learns what a change left there without reading the folder again. False
+    // where EnumNames is: the tree then reads the folder again.
+    virtual bool EnumNamesOf(const TItemIDList& aFolder, std::uint32_t aFlags, const std::vector<std::string>& aNames,
+                             TShellNames& aFound)
+    {
+        static_cast<void>(aFolder);
+        static_cast<void>(aFlags);
+        static_cast<void>(aNames);
+        static_cast<void>(aFound);
+        return false;
+    }
+    // The key that places an entry among the others of its folder as EnumNames orders them: the
+    // keys of two entries compare (as bytes) as their places do. Asked only where EnumNamesOf
+    // answers.
+    virtual std::string ShowingKey(std::string_view aName, bool aIsFolder)
+    {
+        static_cast<void>(aIsFolder);
+        return std::string(aName);
+    }
     // The COM folder of a folder item, through which a set of its items gives a data object;
     // null for a non-folder.
     virtual ComPtr<IShellFolder> BindToFolder(const TItemIDList& aFolder) = 0;

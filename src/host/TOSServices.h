@@ -9,6 +9,7 @@ class IShellExecute;
 class IFileSystem;
 class IShellNamespace;
 class IDragDrop;
+class IFileWatcher;
 
 struct TOSServices {
     IRegistry* Registry = nullptr;
@@ -17,6 +18,7 @@ struct TOSServices {
     IFileSystem* Files = nullptr;
     IShellNamespace* Namespace = nullptr;
     IDragDrop* DragDrop = nullptr;
+    IFileWatcher* Watcher = nullptr;
 };
 
 const TOSServices& OS();

@@ -6,6 +6,7 @@
 #include "shellctrls/TRootFolder.h"
 #include "shellctrls/TShellFolder.h"
 #include "shellctrls/TTreeNodeBlock.h"
+#include "shellctrls/TWatchedFolder.h"
 
 #include <algorithm>
 #include <optional>
@@ -83,9 +84,18 @@ TShellTreeView::TNodePath TShellTreeView::PathOf(const TTreeNode& aNode)
     return {aNode.Block().Prefix, aNode.FText};
 }
 
+std::string TShellTreeView::FullPath(const TTreeNode& aNode)
+{
+    return PathOf(aNode).Joined();
+}
+
 TShellTreeView::TShellTreeView(vcl::TComponent* aOwner) : TWinControl(aOwner) {}
 
-TShellTreeView::~TShellTreeView() = default;
+TShellTreeView::~TShellTreeView()
+{
+    // The nodes go first: their watches tell FWatching as they go.
+    FItems.SetRoot(nullptr);
+}
 
 // Root, path, refresh
 
@@ -305,7 +315,34 @@ void TShellTreeView::FillNode(TTreeNode& aNode)
     }
     aNode.Block().SetChildrenOf(aNode.FIndex, std::move(children));
     aNode.FFilled = true;
+    if (FWatching && folder)
+        if (TTreeNodeBlock* block = aNode.Children())
+            FWatching->Watch(*block, folder->PathName());
     ShapeChanged();
+}
+
+template <class F>
+void TShellTreeView::OfferEntries(const TShellFolder& aFolder, const std::string& aPrefix,
+                                  const host::ComPtr<host::IShellFolder>& aShellFolder, const host::TShellNames& aNames,
+                                  const F& aKeep)
+{
+    // The handler is copied once for the whole folder, not once per item, and every item is
+    // offered through one stand-in.
+    const TAddFolderEvent handler = OnAddFolder;
+    TShellFolder offered;
+    if (handler)
+        offered.BeginOffers(aPrefix, aFolder.AbsoluteID(), aShellFolder);
+    for (const host::TShellNames::TEntry& entry : aNames.Entries) {
+        const std::string_view name = aNames.Name(entry);
+        if (handler) {
+            offered.Offer(name, entry.IsFolder, entry.HasChildren);
+            bool canAdd = true;
+            handler(this, &offered, canAdd);
+            if (!canAdd)
+                continue;
+        }
+        aKeep(entry, name);
+    }
 }
 
 TTreeNodeBlockPtr TShellTreeView::BlockOfNames(TTreeNode& aNode, const TShellFolder& aFolder, host::TShellNames& aNames)
@@ -316,23 +353,11 @@ TTreeNodeBlockPtr TShellTreeView::BlockOfNames(TTreeNode& aNode, const TShellFol
     if (count > 0)
         if (host::IShellNamespace* shell = host::OS().Namespace)
             block->ShellFolder = shell->BindToFolder(aFolder.AbsoluteID());
-    // Each item is offered and, if the handler keeps it, added in one pass over the names. The
-    // handler is copied once for the whole folder, not once per item.
-    const TAddFolderEvent handler = OnAddFolder;
-    TShellFolder offered;
-    if (handler)
-        offered.BeginOffers(block->Prefix, aFolder.AbsoluteID(), block->ShellFolder);
-    for (const host::TShellNames::TEntry& entry : aNames.Entries) {
-        const std::string_view name = aNames.Name(entry);
-        if (handler) {
-            offered.Offer(name, entry.IsFolder, entry.HasChildren);
-            bool canAdd = true;
-            handler(this, &offered, canAdd);
-            if (!canAdd)
-                continue;
-        }
-        block->Add(name, entry.IsFolder, entry.IsFolder && entry.HasChildren != host::THasChildren::No);
-    }
+    // Each item is offered and, if the handler keeps it, added in one pass over the names.
+    OfferEntries(aFolder, block->Prefix, block->ShellFolder, aNames,
+                 [&](const host::TShellNames::TEntry& aEntry, std::string_view aName) {
+                     block->Add(aName, aEntry.IsFolder, aEntry.IsFolder && aEntry.HasChildren != host::THasChildren::No);
+                 });
     // A folder whose items were mostly refused is held in a block of its own size.
     if (block->Count() < count / 2)
         block = TTreeNodeBlock::Shrunk(std::move(block));
@@ -721,6 +746,287 @@ void TShellTreeView::RefreshFolders(const std::vector<std::string>& aFolders)
     }
 }
 
+// Auto refresh
+
+std::size_t TShellTreeView::WatchedFolderCount() const
+{
+    return FWatching ? FWatching->WatchCount() : 0;
+}
+
+void TShellTreeView::StopWatching()
+{
+    for (int i = 0; i < FItems.Count(); ++i)
+        if (TTreeNodeBlock* children = FItems.Item(i)->Children())
+            children->Watch.reset();
+    FWatching.reset();
+}
+
+void TShellTreeView::ApplyChanges(TAutoRefresh& aChanges, const std::vector<TAutoRefresh::TMove>& aMoves)
+{
+    TTreeNode* const root = FItems.GetFirstNode();
+    if (!root)
+        return;
+    // The selection and the open branches by path, to carry them over to renamed items.
+    const std::string focused = FFocused ? PathOf(*FFocused).Joined() : std::string();
+    std::vector<std::string> selected;
+    for (const TTreeNode* node : FSelection)
+        selected.push_back(PathOf(*node).Joined());
+    const auto under = [](const std::string& aPath, const std::string& aFolder) {
+        return aPath.size() > aFolder.size() && SamePath(std::string_view(aPath).substr(0, aFolder.size()), aFolder) &&
+               aPath[aFolder.size()] == rtl::PathDelim();
+    };
+    std::vector<std::vector<std::string>> opened(aMoves.size()); // below each moved item, from it
+    for (std::size_t i = 0; i < aMoves.size(); ++i) {
+        TTreeNode* moved = NodeAt(aMoves[i].From, 0);
+        if (!moved || !moved->FExpanded)
+            continue;
+        opened[i].emplace_back();
+        ForEachInBranch(*moved, [&](TTreeNode& aNode) {
+            if (aNode.FExpanded)
+                opened[i].push_back(PathOf(aNode).Joined().substr(aMoves[i].From.size()));
+        });
+    }
+
+    TLostFocus lost;
+    TTreeNode* folder = nullptr;
+    TAutoRefresh::TFolderChange change;
+    while (aChanges.TakeNext(folder, change)) {
+        if (change.Gone) {
+            if (folder == root) {
+                RootGone();
+                return;
+            }
+            // A folder removed and made again under its name: what it holds is read afresh and
+            // watched anew. One removed for good goes with its parent's change.
+            host::IShellNamespace* shell = host::OS().Namespace;
+            if (shell && shell->ParsePath(PathOf(*folder).Joined()))
+                Refresh(folder);
+            continue;
+        }
+        ApplyEntries(*folder, change, lost);
+    }
+
+    // Renamed items: their branches open again and their selection follows them.
+    std::vector<TTreeNode*> nodes = FSelection;
+    TTreeNode* focus = FFocused;
+    bool changed = lost.Lost || lost.Pruned;
+    for (std::size_t i = 0; i < aMoves.size(); ++i) {
+        const TAutoRefresh::TMove& move = aMoves[i];
+        if (!opened[i].empty())
+            if (TTreeNode* moved = NodeAt(move.To, 0)) {
+                ExpandNode(*moved, true);
+                for (std::size_t j = 1; j < opened[i].size(); ++j)
+                    ForEachAt(*moved, move.To + opened[i][j], [&](TTreeNode& aNode) {
+                        ExpandNode(aNode, true);
+                        return true;
+                    });
+            }
+        for (const std::string& path : selected) {
+            if (!SamePath(path, move.From) && !under(path, move.From))
+                continue;
+            TTreeNode* now = NodeAt(move.To + path.substr(move.From.size()), 0);
+            if (!now)
+                continue;
+            if (!now->FSelected) {
+                nodes.push_back(now);
+                changed = true;
+            }
+            if (path == focused && focus != now) {
+                focus = now;
+                changed = true;
+            }
+        }
+    }
+    if (!changed)
+        return;
+    // The selected node went: another of the selection takes over, else the node in its place.
+    if (!focus && lost.Lost && nodes.empty()) {
+        focus = NodeAt(lost.Target, 0);
+        if (focus)
+            nodes.push_back(focus);
+    }
+    if (!focus && !nodes.empty())
+        focus = nodes.back();
+    if (focus && (lost.Lost || !FAnchor))
+        FAnchor = focus;
+    ApplySelection(std::move(nodes), focus, true);
+}
+
+bool TShellTreeView::ApplyEntries(TTreeNode& aFolder, const TAutoRefresh::TFolderChange& aChange, TLostFocus& aLost)
+{
+    TTreeNodeBlock* const old = aFolder.Children();
+    host::IShellNamespace* shell = host::OS().Namespace;
+    const TShellFolder* item = aFolder.Data();
+    if (!old || !shell || !item)
+        return false;
+    // Folders whose children are named under them are brought in step entry by entry; any other
+    // folder is read again.
+    host::TShellNames found;
+    const bool listed = !old->Prefix.empty() &&
+                        (aChange.All ? shell->EnumNames(item->AbsoluteID(), EnumFlags(), found)
+                                     : shell->EnumNamesOf(item->AbsoluteID(), EnumFlags(), aChange.Names, found));
+    if (!listed) {
+        const TSelectionPlace place =
+            FFocused && FFocused->Parent() == &aFolder ? PlaceOf(*FFocused) : TSelectionPlace{};
+        Refresh(&aFolder);
+        PlaceSelection(place, false);
+        return true;
+    }
+
+    // The entries the folder holds now that the tree takes in, as a fill takes them, by the
+    // keys of their places.
+    struct TKept {
+        std::string_view Name;
+        bool IsFolder;
+        bool MayHaveChildren;
+        std::string Key;
+    };
+    std::vector<TKept> kept;
+    OfferEntries(*item, old->Prefix, old->ShellFolder, found,
+                 [&](const host::TShellNames::TEntry& aEntry, std::string_view aName) {
+                     kept.push_back({aName, aEntry.IsFolder, aEntry.IsFolder && aEntry.HasChildren != host::THasChildren::No,
+                                     shell->ShowingKey(aName, aEntry.IsFolder)});
+                 });
+    std::sort(kept.begin(), kept.end(), [](const TKept& a, const TKept& b) { return a.Key < b.Key; });
+
+    const std::uint32_t count = old->Count();
+    const auto keyOf = [&](std::uint32_t aIndex) {
+        const TTreeNode& node = old->Node(aIndex);
+        return shell->ShowingKey(node.FText, node.FIsFolder);
+    };
+    // The children are in the order of their keys.
+    const auto place = [&](const std::string& aKey) {
+        std::uint32_t low = 0;
+        std::uint32_t high = count;
+        while (low < high) {
+            const std::uint32_t middle = low + (high - low) / 2;
+            if (keyOf(middle) < aKey)
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        return low;
+    };
+    const auto holds = [&](std::uint32_t aIndex, std::string_view aName, bool aIsFolder) {
+        return aIndex < count && old->Node(aIndex).FText == aName && old->Node(aIndex).FIsFolder == aIsFolder;
+    };
+    std::vector<std::string_view> keptKeys;
+    keptKeys.reserve(kept.size());
+    for (const TKept& entry : kept)
+        keptKeys.push_back(entry.Key);
+    const auto takes = [&](std::string_view aKey) { return std::binary_search(keptKeys.begin(), keptKeys.end(), aKey); };
+    std::vector<bool> removed(count, false);
+    std::vector<TTreeNodeBlock::TAddition> added;
+    if (aChange.All) {
+        // Every child is looked at: one the folder no longer holds, or the tree no longer takes,
+        // goes.
+        std::vector<std::string> keys(count);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            keys[i] = keyOf(i);
+            removed[i] = !takes(keys[i]);
+        }
+        for (const TKept& entry : kept) {
+            const auto at = static_cast<std::uint32_t>(std::lower_bound(keys.begin(), keys.end(), entry.Key) - keys.begin());
+            if (!holds(at, entry.Name, entry.IsFolder))
+                added.push_back({at, entry.Name, entry.IsFolder, entry.MayHaveChildren});
+        }
+    } else {
+        // Only the entries the events named: a node of such a name (of either kind) that the
+        // folder no longer holds goes, an entry the tree has no node for comes.
+        for (const std::string& name : aChange.Names)
+            for (const bool isFolder : {true, false}) {
+                const std::string key = shell->ShowingKey(name, isFolder);
+                if (const std::uint32_t at = place(key); holds(at, name, isFolder))
+                    removed[at] = !takes(key);
+            }
+        for (const TKept& entry : kept) {
+            const std::uint32_t at = place(entry.Key);
+            if (!holds(at, entry.Name, entry.IsFolder))
+                added.push_back({at, entry.Name, entry.IsFolder, entry.MayHaveChildren});
+        }
+    }
+    if (added.empty() && std::find(removed.begin(), removed.end(), true) == removed.end())
+        return false;
+
+    // The selection leaves the nodes that go (and everything under them); where the selected one
+    // was, the next node still there takes over, else the one before, else the folder.
+    const auto childOf = [&](TTreeNode* aNode) -> TTreeNode* {
+        for (; aNode; aNode = aNode->Parent())
+            if (aNode->Parent() == &aFolder)
+                return aNode;
+        return nullptr;
+    };
+    const auto goes = [&](TTreeNode* aNode) {
+        const TTreeNode* child = childOf(aNode);
+        return child && removed[child->FIndex];
+    };
+    if (FFocused && goes(FFocused) && !aLost.Lost) {
+        aLost.Lost = true;
+        const TTreeNode* child = childOf(FFocused);
+        const TTreeNode* target = &aFolder;
+        for (std::uint32_t i = child->FIndex + 1; target == &aFolder && i < count; ++i)
+            if (!removed[i])
+                target = &old->Node(i);
+        for (std::uint32_t i = child->FIndex; target == &aFolder && i-- > 0;)
+            if (!removed[i])
+                target = &old->Node(i);
+        aLost.Target = PathOf(*target).Joined();
+    }
+    const std::size_t selected = FSelection.size();
+    std::erase_if(FSelection, goes);
+    aLost.Pruned |= FSelection.size() != selected;
+    if (FFocused && goes(FFocused))
+        FFocused = nullptr;
+    if (FAnchor && goes(FAnchor))
+        FAnchor = nullptr;
+
+    std::vector<std::uint32_t> newIndex;
+    TTreeNodeBlockPtr rebuilt = old->Rebuilt(removed, added, newIndex);
+    const auto follow = [&](TTreeNode*& aNode) {
+        if (aNode && &TTreeNodeBlock::Of(*aNode) == old)
+            aNode = &rebuilt->Node(newIndex[aNode->FIndex]);
+    };
+    for (TTreeNode*& node : FSelection)
+        follow(node);
+    follow(FFocused);
+    follow(FAnchor);
+    aFolder.Block().SetChildrenOf(aFolder.FIndex, std::move(rebuilt));
+    const bool collapse = aFolder.FExpanded && aFolder.Count() == 0;
+    if (collapse)
+        aFolder.FExpanded = false;
+    ShapeChanged();
+    if (collapse)
+        Changed("Expanded");
+    return true;
+}
+
+void TShellTreeView::RootGone()
+{
+    TTreeNode* root = FItems.GetFirstNode();
+    host::IShellNamespace* shell = host::OS().Namespace;
+    if (!root || !shell)
+        return;
+    const std::string was = root->Data()->PathName();
+    std::string path = was;
+    while (true) {
+        if (const std::optional<host::TShellItem> item = shell->ParsePath(path); item && item->IsFolder)
+            break;
+        std::string up = rtl::ExtractFileDir(path);
+        if (up.empty() || up == path) {
+            path.clear();
+            break;
+        }
+        path = std::move(up);
+    }
+    if (path.empty())
+        return;
+    // Made again under its name: read afresh, watched anew.
+    if (SamePath(path, was))
+        Refresh(root);
+    else
+        SetRoot(path);
+}
+
 // Keys
 
 void TShellTreeView::KeyDown(std::uint16_t& aKey, vcl::TShiftState aShift)
@@ -813,7 +1119,17 @@ void TShellTreeView::SetRightClickSelect(bool aValue)
 
 void TShellTreeView::SetAutoRefresh(bool aValue)
 {
-    SetField(FAutoRefresh, aValue, "AutoRefresh");
+    if (!SetField(FAutoRefresh, aValue, "AutoRefresh"))
+        return;
+    if (!aValue) {
+        StopWatching();
+        return;
+    }
+    FWatching = std::make_unique<TAutoRefresh>(*this);
+    // Reading the open folders again watches them, and shows what changed while nobody watched.
+    if (FBuilt && !Loading())
+        if (TTreeNode* root = FItems.GetFirstNode())
+            Refresh(root);
 }
 
 void TShellTreeView::SetUseShellImages(bool aValue)

@@ -9,6 +9,7 @@
 // is built once the description has been applied.
 #include "host/IShellNamespace.h"
 #include "shellctrls/ShellTypes.h"
+#include "shellctrls/TAutoRefresh.h"
 #include "shellctrls/TShellContextMenu.h"
 #include "shellctrls/TShellFoldersArray.h"
 #include "shellctrls/TTreeNode.h"
@@ -107,10 +108,19 @@ public:
     void SetMultiSelectStyle(TMultiSelectStyle aValue);
     bool RightClickSelect() const { return FRightClickSelect; }
     void SetRightClickSelect(bool aValue);
-    // Kept for the form and the renderer: the tree reads the namespace only when asked (Refresh),
-    // whatever AutoRefresh says.
+    // While on, the tree follows the disk by itself (through the host's watcher, OS().Watcher):
+    // every filled folder is watched, and what is made, removed or renamed in one appears,
+    // vanishes or moves in place, in the folder's order and through OnAddFolder as at a fill, a
+    // short while (TAutoRefresh::Delay) after the first change of a burst, the whole burst at
+    // once. Open branches, the selection (a renamed item stays selected under its new name, a
+    // removed one hands it on as Delete does) and the nodes that did not change stay as they
+    // were. A root removed moves the root up to the nearest folder still there. Turned on over a
+    // built tree, the open folders are read again first (Refresh), so that what changed while it
+    // was off shows. Refresh works in both states.
     bool AutoRefresh() const { return FAutoRefresh; }
     void SetAutoRefresh(bool aValue);
+    // How many folders the tree watches.
+    std::size_t WatchedFolderCount() const;
     bool UseShellImages() const { return FUseShellImages; }
     void SetUseShellImages(bool aValue);
     bool HideSelection() const { return FHideSelection; }
@@ -135,6 +145,7 @@ public:
     void Loaded() override;
 
 private:
+    friend class TAutoRefresh;
     friend class TTreeNode;
     // Where the selection stood on a node that a shell command is about to change, to place it
     // after the change (PlaceSelection).
@@ -155,6 +166,8 @@ private:
 
     struct TNodePath;
     static TNodePath PathOf(const TTreeNode& aNode);
+    // PathOf put together.
+    static std::string FullPath(const TTreeNode& aNode);
     // Visits the nodes held in aBranch at aPath, in depth-first order, while aVisit answers true.
     template <class F>
     static bool ForEachAt(TTreeNode& aBranch, std::string_view aPath, const F& aVisit);
@@ -175,8 +188,31 @@ private:
     // the node under its new name after a rename (the one name the folder did not hold before),
     // else the next node after it that is still there, else the one before.
     void PlaceSelection(const TSelectionPlace& aPlace, bool aRenamed);
-    // The one place that reads a folder into its node and asks OnAddFolder.
+    // The one place that reads a folder into its node and asks OnAddFolder (and, with
+    // AutoRefresh, starts watching it).
     void FillNode(TTreeNode& aNode);
+    // Offers each entry of aNames to OnAddFolder as an item of aFolder, whose children's paths
+    // begin with aPrefix; aKeep is called with each entry the handler lets in.
+    template <class F>
+    void OfferEntries(const TShellFolder& aFolder, const std::string& aPrefix,
+                      const host::ComPtr<host::IShellFolder>& aShellFolder, const host::TShellNames& aNames,
+                      const F& aKeep);
+
+    // Auto refresh. Where the selected node went when a change took it away.
+    struct TLostFocus {
+        bool Lost = false;   // the selected node went
+        bool Pruned = false; // selected nodes went
+        std::string Target;  // the path of the node still there that takes the selection
+    };
+    // Applies what TAutoRefresh gathered (called from its timer), folder by folder, then carries
+    // the selection and open branches of renamed items to their new names.
+    void ApplyChanges(TAutoRefresh& aChanges, const std::vector<TAutoRefresh::TMove>& aMoves);
+    // Brings the children of a filled folder in step with what it holds now, in place; answers
+    // whether nodes changed.
+    bool ApplyEntries(TTreeNode& aFolder, const TAutoRefresh::TFolderChange& aChange, TLostFocus& aLost);
+    // The root's folder went: the root moves up to the nearest folder still there.
+    void RootGone();
+    void StopWatching();
     TTreeNodeBlockPtr BlockOfNames(TTreeNode& aNode, const TShellFolder& aFolder, host::TShellNames& aNames);
     TTreeNodeBlockPtr BlockOfItems(TTreeNode& aNode, const TShellFolder& aFolder, std::vector<host::TShellItem> aItems);
     void ExpandNode(TTreeNode& aNode, bool aExpand);
@@ -217,6 +253,8 @@ private:
     bool FShowLines = true;
     bool FShowButtons = true;
     bool FShowRoot = true;
+    // While AutoRefresh is on.
+    std::unique_ptr<TAutoRefresh> FWatching;
 };
 
 } // namespace shellctrls

@@ -1,7 +1,9 @@
 #include "shellctrls/TTreeNodeBlock.h"
 
 #include "shellctrls/TShellFolder.h"
+#include "shellctrls/TWatchedFolder.h"
 
+#include <algorithm>
 #include <new>
 #include <stdexcept>
 
@@ -24,11 +26,15 @@ TTreeNodeBlockPtr TTreeNodeBlock::Create(TShellTreeView& aTree, TTreeNode* aPare
     return TTreeNodeBlockPtr(new (memory) TTreeNodeBlock(aTree, aParent, aCapacity));
 }
 
+TTreeNodeBlock::~TTreeNodeBlock() = default;
+
 TTreeNodeBlockPtr TTreeNodeBlock::Shrunk(TTreeNodeBlockPtr aBlock)
 {
     TTreeNodeBlockPtr shrunk = Create(aBlock->FTree, aBlock->FParent, aBlock->FCount);
     shrunk->Prefix = std::move(aBlock->Prefix);
     shrunk->ShellFolder = std::move(aBlock->ShellFolder);
+    if ((shrunk->Watch = std::move(aBlock->Watch)))
+        shrunk->Watch->SetBlock(*shrunk);
     for (std::uint32_t i = 0; i < aBlock->FCount; ++i) {
         const TTreeNode& node = aBlock->Node(i);
         shrunk->Add(node.FText, node.FIsFolder, node.FMayHaveChildren);
@@ -68,6 +74,51 @@ TTreeNode& TTreeNodeBlock::Add(std::string_view aText, bool aIsFolder, bool aMay
     TTreeNode* node = new (Nodes() + FCount) TTreeNode(aText, FCount, aIsFolder, aMayHaveChildren);
     ++FCount;
     return *node;
+}
+
+TTreeNodeBlockPtr TTreeNodeBlock::Rebuilt(const std::vector<bool>& aRemoved, const std::vector<TAddition>& aAdded,
+                                          std::vector<std::uint32_t>& aNewIndex)
+{
+    const auto removed = static_cast<std::uint32_t>(std::count(aRemoved.begin(), aRemoved.end(), true));
+    TTreeNodeBlockPtr block = Create(FTree, FParent, FCount - removed + static_cast<std::uint32_t>(aAdded.size()));
+    // The prefix stays here as well: the nodes left out still name their paths until they go.
+    block->Prefix = Prefix;
+    block->ShellFolder = ShellFolder;
+    if ((block->Watch = std::move(Watch)))
+        block->Watch->SetBlock(*block);
+    aNewIndex.assign(FCount, NoIndex);
+    std::size_t next = 0;
+    for (std::uint32_t i = 0; i <= FCount; ++i) {
+        for (; next < aAdded.size() && aAdded[next].Before == i; ++next)
+            block->Add(aAdded[next].Text, aAdded[next].IsFolder, aAdded[next].MayHaveChildren);
+        if (i == FCount)
+            break;
+        if (aRemoved[i])
+            continue;
+        TTreeNode& from = Node(i);
+        TTreeNode& to = block->Add({}, from.FIsFolder, from.FMayHaveChildren);
+        to.FText = std::move(from.FText);
+        to.FExpanded = from.FExpanded;
+        to.FFilled = from.FFilled;
+        to.FSelected = from.FSelected;
+        to.FHasFolder = from.FHasFolder;
+        aNewIndex[i] = to.FIndex;
+    }
+    // Only the nodes with children or items of their own have a place in the table.
+    if (FExtras)
+        for (auto it = FExtras->begin(); it != FExtras->end();) {
+            const std::uint32_t to = aNewIndex[it->first];
+            if (to == NoIndex) {
+                ++it;
+                continue;
+            }
+            TExtra& extra = block->Extra(to);
+            extra = std::move(it->second);
+            if (extra.Children)
+                extra.Children->FParent = &block->Node(to);
+            it = FExtras->erase(it);
+        }
+    return block;
 }
 
 TTreeNodeBlock::TExtra& TTreeNodeBlock::Extra(std::uint32_t aIndex)

@@ -1,18 +1,21 @@
 #pragma once
 // The children of one folder node, side by side in one allocation behind a small header: the
-// tree, the parent node, the prefix of the children's paths and the COM folder that holds them.
+// tree, the parent node, the prefix of the children's paths, the COM folder that holds them and,
+// while the tree refreshes itself, the watch on that folder.
 // What only a few children have (a block of their own children, a shell item made for them) sits
 // in a small table of the block, so a node stays a text and a few flags. Internal to the tree.
 #include "host/ComPtr.h"
 #include "host/IShellFolder.h"
 #include "shellctrls/TTreeNode.h"
 #include "shellctrls/TTreeNodes.h"
+#include "shellctrls/TWatchedFolder.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace shellctrls {
 
@@ -35,10 +38,29 @@ public:
     // Constructs the next node, named aText.
     TTreeNode& Add(std::string_view aText, bool aIsFolder, bool aMayHaveChildren);
 
+    // A node to put in when a block is rebuilt: before the node at Before of the old block (its
+    // Count() for the end).
+    struct TAddition {
+        std::uint32_t Before;
+        std::string_view Text;
+        bool IsFolder;
+        bool MayHaveChildren;
+    };
+    static constexpr std::uint32_t NoIndex = 0xFFFFFFFFu;
+    // A block of this block's nodes without those aRemoved marks and with aAdded (in the order of
+    // their Before) put in, for the same parent. The nodes that stay are moved over with their
+    // state, their children and their items; the prefix, the COM folder and the watch go along.
+    // aNewIndex receives each node's index in the new block (NoIndex for one left out). What
+    // stays here are the nodes left out, with everything under them, and husks of the others.
+    TTreeNodeBlockPtr Rebuilt(const std::vector<bool>& aRemoved, const std::vector<TAddition>& aAdded,
+                              std::vector<std::uint32_t>& aNewIndex);
+
     // A child's path is Prefix followed by its text, unless it holds a shell item of its own.
     std::string Prefix;
     // The COM folder of the parent, shared by every child's shell item.
     host::ComPtr<host::IShellFolder> ShellFolder;
+    // The watch on the parent's folder, while the tree refreshes itself; it goes with the block.
+    std::unique_ptr<TWatchedFolder> Watch;
 
     TTreeNodeBlock* ChildrenOf(std::uint32_t aIndex) const;
     void SetChildrenOf(std::uint32_t aIndex, TTreeNodeBlockPtr aChildren);
@@ -56,7 +78,7 @@ private:
         : FTree(aTree), FParent(aParent), FCapacity(aCapacity)
     {
     }
-    ~TTreeNodeBlock() = default;
+    ~TTreeNodeBlock();
     TTreeNode* Nodes();
     TExtra& Extra(std::uint32_t aIndex);
 

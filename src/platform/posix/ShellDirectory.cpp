@@ -3,11 +3,14 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 namespace posix {
 
@@ -29,6 +32,35 @@ bool EntryIsFolder(DIR* aDir, const dirent& aEntry)
     if (fstatat(dirfd(aDir), aEntry.d_name, &status, 0) != 0)
         return false;
     return S_ISDIR(status.st_mode);
+}
+
+// Whether the entry of aDir named aName is a folder, following a link; a dangling link counts
+// as a file. None when there is no such entry.
+std::optional<bool> EntryAtIsFolder(int aDir, const char* aName)
+{
+    struct stat status {};
+    if (fstatat(aDir, aName, &status, 0) == 0)
+        return S_ISDIR(status.st_mode);
+    if (fstatat(aDir, aName, &status, AT_SYMLINK_NOFOLLOW) == 0)
+        return false;
+    return std::nullopt;
+}
+
+bool Hidden(std::string_view aName)
+{
+    return !aName.empty() && aName.front() == '.';
+}
+
+void AppendEntry(host::TShellNames& aNames, std::string_view aName, bool aFolder)
+{
+    host::TShellNames::TEntry item;
+    item.Offset = static_cast<std::uint32_t>(aNames.Names.size());
+    item.Length = static_cast<std::uint32_t>(aName.size());
+    item.IsFolder = aFolder;
+    // Whether a folder holds anything would take reading it: the tree learns on expansion.
+    item.HasChildren = aFolder ? host::THasChildren::Maybe : host::THasChildren::No;
+    aNames.Names.append(aName);
+    aNames.Entries.push_back(item);
 }
 } // namespace
 
@@ -56,15 +88,28 @@ void ReadShellDirectory(const std::string& aPath, TShellDirFilter aFilter, host:
         // Offsets are 32 bits: a folder whose names run past 4 GiB is read as far as they fit.
         if (aNames.Names.size() + length > std::numeric_limits<std::uint32_t>::max())
             break;
-        host::TShellNames::TEntry item;
-        item.Offset = static_cast<std::uint32_t>(aNames.Names.size());
-        item.Length = static_cast<std::uint32_t>(length);
-        item.IsFolder = folder;
-        // Whether a folder holds anything would take reading it: the tree learns on expansion.
-        item.HasChildren = folder ? host::THasChildren::Maybe : host::THasChildren::No;
-        aNames.Names.append(name, length);
-        aNames.Entries.push_back(item);
+        AppendEntry(aNames, std::string_view(name, length), folder);
     }
+}
+
+void ProbeShellEntries(const std::string& aPath, TShellDirFilter aFilter, const std::vector<std::string>& aNames,
+                       host::TShellNames& aFound)
+{
+    const int dir = open(aPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return;
+    for (const std::string& name : aNames) {
+        if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
+            (Hidden(name) && !aFilter.Hidden))
+            continue;
+        const std::optional<bool> folder = EntryAtIsFolder(dir, name.c_str());
+        if (!folder || (*folder ? !aFilter.Folders : !aFilter.NonFolders))
+            continue;
+        if (aFound.Names.size() + name.size() > std::numeric_limits<std::uint32_t>::max())
+            break;
+        AppendEntry(aFound, name, *folder);
+    }
+    close(dir);
 }
 
 bool IsShellFolderPath(const std::string& aPath)

@@ -6,6 +6,7 @@
 #include "host/IShellNamespace.h"
 
 #include <string>
+#include <vector>
 
 namespace posix {
 
@@ -20,6 +21,12 @@ struct TShellDirFilter {
 // the folder gives them; Prefix is left alone. A symbolic link counts as what it points to; a
 // dangling one as a file. An unreadable folder adds none.
 void ReadShellDirectory(const std::string& aPath, TShellDirFilter aFilter, host::TShellNames& aNames);
+
+// Appends the entries among aNames (each given once) that aPath holds now and aFilter keeps to
+// aFound, as ReadShellDirectory would list them, in the order given; one look at each name, no
+// reading of the folder. Names that cannot be entries ("", ".", "..", names holding '/') are none.
+void ProbeShellEntries(const std::string& aPath, TShellDirFilter aFilter, const std::vector<std::string>& aNames,
+                       host::TShellNames& aFound);
 
 // Whether aPath is a folder (following links).
 bool IsShellFolderPath(const std::string& aPath);

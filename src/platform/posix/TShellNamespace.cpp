@@ -201,6 +201,12 @@ void SortForShowing(host::TShellNames& aNames)
         aNames = TShowingOrder(aNames).Sorted();
 }
 
+TShellDirFilter FilterOf(std::uint32_t aFlags)
+{
+    return {(aFlags & host::SHCONTF_FOLDERS) != 0, (aFlags & host::SHCONTF_NONFOLDERS) != 0,
+            (aFlags & host::SHCONTF_INCLUDEHIDDEN) != 0};
+}
+
 std::vector<std::string> PathsOf(const std::vector<host::TItemIDList>& aItems)
 {
     std::vector<std::string> paths;
@@ -393,12 +399,38 @@ bool TShellNamespace::EnumNames(const host::TItemIDList& aFolder, std::uint32_t 
     if (!path)
         return false;
     aNames.Prefix = *path == "/" ? *path : *path + "/";
-    const TShellDirFilter filter{(aFlags & host::SHCONTF_FOLDERS) != 0, (aFlags & host::SHCONTF_NONFOLDERS) != 0,
-                                 (aFlags & host::SHCONTF_INCLUDEHIDDEN) != 0};
+    const TShellDirFilter filter = FilterOf(aFlags);
     if (filter.Folders || filter.NonFolders)
         ReadShellDirectory(*path, filter, aNames);
     SortForShowing(aNames);
     return true;
+}
+
+bool TShellNamespace::EnumNamesOf(const host::TItemIDList& aFolder, std::uint32_t aFlags,
+                                  const std::vector<std::string>& aNames, host::TShellNames& aFound)
+{
+    aFound = {};
+    const auto path = ShellPathOf(aFolder);
+    if (!path)
+        return false;
+    aFound.Prefix = *path == "/" ? *path : *path + "/";
+    ProbeShellEntries(*path, FilterOf(aFlags), aNames, aFound);
+    return true;
+}
+
+std::string TShellNamespace::ShowingKey(std::string_view aName, bool aIsFolder)
+{
+    // The folded key holds no zero byte, so one ends it: a key that is the beginning of another
+    // sorts first, as SortForShowing sorts it.
+    std::string folded;
+    FoldInto(aName, folded);
+    std::string key;
+    key.reserve(folded.size() + aName.size() + 2);
+    key += aIsFolder ? '\x01' : '\x02';
+    key += folded;
+    key += '\0';
+    key += aName;
+    return key;
 }
 
 std::vector<host::TShellItem> TShellNamespace::EnumItems(const host::TItemIDList& aFolder, std::uint32_t aFlags)

@@ -34,6 +34,12 @@ public:
     std::vector<host::TShellItem> EnumItems(const host::TItemIDList& aFolder, std::uint32_t aFlags) override;
     // Every folder of the file system; the desktop and the virtual places answer false.
     bool EnumNames(const host::TItemIDList& aFolder, std::uint32_t aFlags, host::TShellNames& aNames) override;
+    // One look at each name in the folder, as EnumNames would list it.
+    bool EnumNamesOf(const host::TItemIDList& aFolder, std::uint32_t aFlags, const std::vector<std::string>& aNames,
+                     host::TShellNames& aFound) override;
+    // Folders first, then the name folded without regard to case, then the name itself: the order
+    // EnumNames sorts in.
+    std::string ShowingKey(std::string_view aName, bool aIsFolder) override;
     host::ComPtr<host::IShellFolder> BindToFolder(const host::TItemIDList& aFolder) override;
     std::vector<host::TShellCommand> ContextMenu(const std::vector<host::TItemIDList>& aItems) override;
     bool InvokeCommand(const std::vector<host::TItemIDList>& aItems, const std::string& aVerb) override;
