@@ -2,7 +2,7 @@
 // What the in-memory IDE takes from the system it runs on: a fresh temporary folder, the
 // registry, the file system and the shell namespace as that system's platform layer provides
 // them, set up for one session and taken down with it. Linux (posix/TSimPlatform.cpp): hive
-// files in the session's folder and the XDG places of the session's home. Windows
+// files in the session's folder, the XDG places of the session's home and an inotify watcher. Windows
 // (win32/TSimPlatform.cpp): OLE on this thread, the system's registry with each root key standing
 // in as a key of the session's own, the system's clipboard and the Windows shell.
 #include "host/TItemIDList.h"
@@ -15,6 +15,7 @@
 namespace host {
 class IDragDrop;
 class IFileSystem;
+class IFileWatcher;
 class IRegistry;
 class IShellNamespace;
 } // namespace host
@@ -47,6 +48,8 @@ public:
     host::IRegistry& Registry();
     host::IFileSystem& Files();
     host::IShellNamespace& Namespace();
+    // The watcher of folders the trees with AutoRefresh use; none where the system has none.
+    host::IFileWatcher* Watcher();
     // The clipboard the session installs, or null for the application's own (in memory).
     vcl::IClipboard* Clipboard();
     // The file that holds a root's keys, empty where the registry is no file of ours.

@@ -3,6 +3,7 @@
 #include "TSimNativeServices.h"
 
 #include "host/BorlandIDEServices.h"
+#include "host/IFileWatcher.h"
 #include "rtl/Exception.h"
 #include "rtl/Paths.h"
 #include "rtl/Text.h"
@@ -42,6 +43,7 @@ TSimSession::TSimSession() : FRoot(MakeTemporaryFolder())
     services.Files = &FPlatform->Files();
     services.Namespace = &FPlatform->Namespace();
     services.DragDrop = &FDragDrop;
+    services.Watcher = FPlatform->Watcher();
     FPreviousOS = host::SetOS(services);
     FPreviousDialogs = vcl::Application().SetDialogs(&FDialogs);
     // A clipboard of the session's own where the system's is not used, so that one scenario
@@ -94,6 +96,9 @@ void TSimSession::Tick(std::uint64_t aMilliseconds)
 
 void TSimSession::Idle()
 {
+    // What the file system reported meanwhile reaches the watching trees here, on the IDE's loop.
+    if (host::IFileWatcher* watcher = FPlatform->Watcher())
+        watcher->Deliver();
     vcl::Application().Idle();
 }
 

@@ -65,8 +65,11 @@ public:
     TSimLauncher& Launcher() { return FLauncher; }
     TSimDragDrop& DragDrop() { return FDragDrop; }
 
-    // Moves the timers on, and runs the idle step as the IDE does when it has nothing to do.
+    // Moves the timers on.
     void Tick(std::uint64_t aMilliseconds);
+    // What the IDE does when it has nothing to do: hands the watching trees the changes of their
+    // folders reported since the last time (a tree applies them once its delay has passed, at a
+    // Tick), then runs the idle step.
     void Idle();
 
 private:

@@ -4,6 +4,7 @@
 #include "platform/posix/ShellItemIDs.h"
 #include "platform/posix/ShellPlaces.h"
 #include "platform/posix/TFileSystem.h"
+#include "platform/posix/TFileWatcher.h"
 #include "platform/posix/TRegistryHives.h"
 #include "platform/posix/TShellNamespace.h"
 #include "rtl/Exception.h"
@@ -39,6 +40,7 @@ struct TSimPlatform::TParts {
     posix::TRegistryHives Registry;
     posix::TFileSystem Files;
     posix::TShellNamespace Namespace;
+    posix::TFileWatcher Watcher;
 };
 
 namespace {
@@ -56,7 +58,8 @@ TSimPlatform::TSimPlatform(const std::string& aRoot, const std::string& aHome)
     FParts.reset(new TParts{aRoot,
                             posix::TRegistryHives(HivePath(aRoot, false), HivePath(aRoot, true)),
                             {},
-                            posix::TShellNamespace(posix::ReadShellPlaces(aHome))});
+                            posix::TShellNamespace(posix::ReadShellPlaces(aHome)),
+                            posix::TFileWatcher()});
 }
 
 TSimPlatform::~TSimPlatform() = default;
@@ -74,6 +77,11 @@ host::IFileSystem& TSimPlatform::Files()
 host::IShellNamespace& TSimPlatform::Namespace()
 {
     return FParts->Namespace;
+}
+
+host::IFileWatcher* TSimPlatform::Watcher()
+{
+    return &FParts->Watcher;
 }
 
 vcl::IClipboard* TSimPlatform::Clipboard()

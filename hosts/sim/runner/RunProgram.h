@@ -8,7 +8,8 @@
 
 namespace sim {
 
-// aArguments[0] is the program. Answers its standard output and error together.
-std::string RunProgram(const std::vector<std::string>& aArguments);
+// aArguments[0] is the program, run in aFolder (empty: this process's working folder). Answers
+// its standard output and error together.
+std::string RunProgram(const std::vector<std::string>& aArguments, const std::string& aFolder = {});
 
 } // namespace sim

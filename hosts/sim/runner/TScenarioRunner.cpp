@@ -298,6 +298,12 @@ void TScenarioRunner::DefineCommands()
         RunProgram({"svnadmin", "create", repository.string()});
         RunProgram({"svn", "checkout", "--quiet", "file://" + repository.string(), Resolve(a[1])});
     };
+    c["run"] = [this](const auto& a) {
+        if (a.empty())
+            throw rtl::Exception("usage: run PROGRAM [ARG...]");
+        // As another program changes the files: in $W, found on PATH, never through a shell.
+        RunProgram(a, FSession->Folder());
+    };
     // The package and the IDE.
     c["load"] = [this](const auto& a) {
         NeedArgs(a, 0, 0, "load");
@@ -688,6 +694,8 @@ void TScenarioRunner::DefineQueries()
         NeedArgs(a, 2, 2, "reg KEY NAME");
         const auto [root, key] = SplitKey(a[0]);
         const auto value = host::OS().Registry->ReadValue(root, key, a[1]);
+        if (value && value->Type == host::TRegDataType::rdInteger)
+            return std::to_string(value->Integer);
         return value ? value->Text : std::string();
     });
     define("exists", [this](const auto& a) {

@@ -105,6 +105,11 @@ host::IShellNamespace& TSimPlatform::Namespace()
     return FParts->Namespace;
 }
 
+host::IFileWatcher* TSimPlatform::Watcher()
+{
+    return nullptr;
+}
+
 vcl::IClipboard* TSimPlatform::Clipboard()
 {
     return &FParts->Clipboard;

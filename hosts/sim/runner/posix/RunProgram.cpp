@@ -13,7 +13,7 @@ extern char** environ;
 
 namespace sim {
 
-std::string RunProgram(const std::vector<std::string>& aArguments)
+std::string RunProgram(const std::vector<std::string>& aArguments, const std::string& aFolder)
 {
     if (aArguments.empty())
         throw rtl::Exception("no program to run");
@@ -29,6 +29,8 @@ std::string RunProgram(const std::vector<std::string>& aArguments)
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, pipe[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, pipe[1], STDERR_FILENO);
+    if (!aFolder.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, aFolder.c_str());
     pid_t child = 0;
     const int error = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);

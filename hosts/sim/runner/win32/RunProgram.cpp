@@ -53,7 +53,7 @@ private:
 
 } // namespace
 
-std::string RunProgram(const std::vector<std::string>& aArguments)
+std::string RunProgram(const std::vector<std::string>& aArguments, const std::string& aFolder)
 {
     if (aArguments.empty())
         throw rtl::Exception("no program to run");
@@ -76,8 +76,9 @@ std::string RunProgram(const std::vector<std::string>& aArguments)
     PROCESS_INFORMATION process{};
     std::vector<wchar_t> buffer(line.begin(), line.end());
     buffer.push_back(L'\0');
-    if (!::CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
-                          &process))
+    const std::wstring folder = win32::ToWide(aFolder);
+    if (!::CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                          folder.empty() ? nullptr : folder.c_str(), &startup, &process))
         throw rtl::Exception("cannot run " + aArguments[0] + ": " + win32::SystemErrorText(::GetLastError()));
     THandle child(process.hProcess);
     ::CloseHandle(process.hThread);
