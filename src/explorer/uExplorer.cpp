@@ -54,12 +54,36 @@ namespace uExplorer {
 std::unique_ptr<TfrmExplorer> frmExplorerInstance;
 std::string TortoisePath;
 
+namespace {
+
+// The user's choice of the tree's AutoRefresh: on unless stored as off. A registry that cannot be
+// read leaves it on.
+bool StoredAutoRefresh()
+{
+    host::IRegistry* registry = host::OS().Registry;
+    if (!registry)
+        return true;
+    try {
+        const auto value = registry->ReadValue(host::TRegRootKey::HKEY_CURRENT_USER, PackageKey, AutoRefreshValue);
+        if (!value)
+            return true;
+        if (value->Type == host::TRegDataType::rdInteger)
+            return value->Integer != 0;
+        return value->Text != "0";
+    } catch (const host::ERegistryException&) {
+        return true;
+    }
+}
+
+} // namespace
+
 TfrmExplorer::TfrmExplorer(vcl::TComponent* aOwner) : TBaseDockableForm(aOwner)
 {
     vcl::LoadForm(*this, PackageResources());
     FFilter = std::make_unique<rtl::TStringList>();
     FFilter->SetDelimiter(';');
     FFilter->SetSorted(true);
+    ShellTreeView1->SetAutoRefresh(StoredAutoRefresh());
 }
 
 TfrmExplorer::~TfrmExplorer() = default;
@@ -80,6 +104,8 @@ const vcl::TFormBindingBase& TfrmExplorer::Binding()
             {"acUpOneLevelExecute", &T::acUpOneLevelExecute},
             {"acUpOneLevelUpdate", &T::acUpOneLevelUpdate},
             {"acRefreshExecute", &T::acRefreshExecute},
+            {"acAutoRefreshExecute", &T::acAutoRefreshExecute},
+            {"acAutoRefreshUpdate", &T::acAutoRefreshUpdate},
             {"ToolButton1Click", &T::ToolButton1Click},
             {"acNewFolderExecute", &T::acNewFolderExecute},
             {"acNewFolderUpdate", &T::acNewFolderUpdate},
@@ -130,6 +156,7 @@ const vcl::TFormBindingBase& TfrmExplorer::Binding()
             {"acNewFolder", &T::acNewFolder},
             {"acExplorer", &T::acExplorer},
             {"acRefresh", &T::acRefresh},
+            {"acAutoRefresh", &T::acAutoRefresh},
             {"acFilters", &T::acFilters},
             {"acLocked", &T::acLocked},
             {"acSVNReboBrowser", &T::acSVNReboBrowser},
@@ -146,6 +173,7 @@ const vcl::TFormBindingBase& TfrmExplorer::Binding()
             {"mnToolsPopUp", &T::mnToolsPopUp},
             {"acDefaultRoot1", &T::acDefaultRoot1},
             {"Refresh1", &T::Refresh1},
+            {"AutoRefresh1", &T::AutoRefresh1},
             {"Locked1", &T::Locked1},
             {"NewFolder1", &T::NewFolder1},
             {"Explorer1", &T::Explorer1},
@@ -285,6 +313,24 @@ void TfrmExplorer::acRefreshExecute(vcl::TObject*)
 {
     if (shellctrls::TTreeNode* first = ShellTreeView1->Items().GetFirstNode())
         ShellTreeView1->Refresh(first);
+}
+
+void TfrmExplorer::acAutoRefreshExecute(vcl::TObject*)
+{
+    const bool on = !ShellTreeView1->AutoRefresh();
+    if (host::IRegistry* registry = host::OS().Registry) {
+        host::TRegValue value;
+        value.Type = host::TRegDataType::rdInteger;
+        value.Integer = on ? 1 : 0;
+        registry->CreateKey(host::TRegRootKey::HKEY_CURRENT_USER, PackageKey);
+        registry->WriteValue(host::TRegRootKey::HKEY_CURRENT_USER, PackageKey, AutoRefreshValue, value);
+    }
+    ShellTreeView1->SetAutoRefresh(on);
+}
+
+void TfrmExplorer::acAutoRefreshUpdate(vcl::TObject*)
+{
+    acAutoRefresh->SetChecked(ShellTreeView1->AutoRefresh());
 }
 
 void TfrmExplorer::ToolButton1Click(vcl::TObject*)

@@ -95,6 +95,7 @@ public:
     vcl::TAction* acNewFolder = nullptr;
     vcl::TAction* acExplorer = nullptr;
     vcl::TAction* acRefresh = nullptr;
+    vcl::TAction* acAutoRefresh = nullptr;
     vcl::TAction* acFilters = nullptr;
     vcl::TAction* acLocked = nullptr;
     vcl::TAction* acSVNReboBrowser = nullptr;
@@ -111,6 +112,7 @@ public:
     vcl::TPopupMenu* mnToolsPopUp = nullptr;
     vcl::TMenuItem* acDefaultRoot1 = nullptr;
     vcl::TMenuItem* Refresh1 = nullptr;
+    vcl::TMenuItem* AutoRefresh1 = nullptr;
     vcl::TMenuItem* Locked1 = nullptr;
     vcl::TMenuItem* NewFolder1 = nullptr;
     vcl::TMenuItem* Explorer1 = nullptr;
@@ -136,6 +138,11 @@ public:
     void acUpOneLevelExecute(vcl::TObject* Sender);
     void acUpOneLevelUpdate(vcl::TObject* Sender);
     void acRefreshExecute(vcl::TObject* Sender);
+    // Whether the tree follows the disk by itself (its AutoRefresh): on unless the user turned it
+    // off, which is kept in the package's key (PackageKey, AutoRefreshValue) and read when the
+    // window is made. The choice is stored first; a registry that cannot be written leaves it.
+    void acAutoRefreshExecute(vcl::TObject* Sender);
+    void acAutoRefreshUpdate(vcl::TObject* Sender);
     void ToolButton1Click(vcl::TObject* Sender);
     // Raises "Cannot create %s" when the folder cannot be created; the tree is left as it was.
     void acNewFolderExecute(vcl::TObject* Sender);
@@ -223,6 +230,11 @@ private:
     bool FLocked = false;
     vcl::TPoint FDragStartPos;
 };
+
+// The package's own key under HKEY_CURRENT_USER, and the value in it that is 0 while the tree
+// does not refresh by itself (a DWORD; the string "0" counts as well).
+inline constexpr const char* PackageKey = "Software\\KavrinDelphi2010";
+inline constexpr const char* AutoRefreshValue = "AutoRefresh";
 
 // The one explorer window, or none.
 extern std::unique_ptr<TfrmExplorer> frmExplorerInstance;

@@ -389,6 +389,11 @@ inherited frmExplorer: TfrmExplorer
       Caption = 'Refresh'
       OnExecute = acRefreshExecute
     end
+    object acAutoRefresh: TAction
+      Caption = 'Refresh Automatically'
+      OnExecute = acAutoRefreshExecute
+      OnUpdate = acAutoRefreshUpdate
+    end
     object acFilters: TAction
       Caption = 'Filters...'
       OnExecute = acFiltersExecute
@@ -464,6 +469,9 @@ inherited frmExplorer: TfrmExplorer
     object Refresh1: TMenuItem
       Action = acRefresh
       Default = True
+    end
+    object AutoRefresh1: TMenuItem
+      Action = acAutoRefresh
     end
     object Locked1: TMenuItem
       Action = acLocked

@@ -1,5 +1,6 @@
 #include "PackageFixture.h"
 #include "host/ILauncher.h"
+#include "host/IRegistry.h"
 #include "shellctrls/TShellFolder.h"
 #include "shellctrls/TShellComboBox.h"
 #include "shellctrls/TShellTreeView.h"
@@ -111,6 +112,7 @@ TEST_F(ExplorerTest, ActionsAndMenus)
         {w.acCopyPath, "Copy Path", "", -1, ""},           {w.acUpOneLevel, "Up One Level", "Up", 3, ""},
         {w.acAbout, "About", "", -1, ""},                  {w.acNewFolder, "New Folder", "", -1, ""},
         {w.acExplorer, "Windows Explorer", "", -1, ""},    {w.acRefresh, "Refresh", "", -1, ""},
+        {w.acAutoRefresh, "Refresh Automatically", "", -1, ""},
         {w.acFilters, "Filters...", "", -1, ""},           {w.acLocked, "Locked", "", -1, ""},
         // The window gives its version-control actions their captions as hints when it is made.
         {w.acSVNReboBrowser, "Repo-browser", "Repo-browser", 4, "SVN"},
@@ -120,8 +122,8 @@ TEST_F(ExplorerTest, ActionsAndMenus)
         {w.acSVNDiff, "Diff", "Diff", 8, "SVN"},
         {w.acSVNLog, "Show log", "Show log", 9, "SVN"},
     };
-    ASSERT_EQ(w.ActionList1->ActionCount(), 16);
-    for (int i = 0; i < 16; ++i) {
+    ASSERT_EQ(w.ActionList1->ActionCount(), 17);
+    for (int i = 0; i < 17; ++i) {
         const Row& row = rows[i];
         SCOPED_TRACE(row.Caption);
         EXPECT_EQ(w.ActionList1->Actions(i), row.Action) << "order";
@@ -141,7 +143,7 @@ TEST_F(ExplorerTest, ActionsAndMenus)
     w.mnFilter->SetChecked(true);
     EXPECT_FALSE(w.mnSearch->Checked()) << "one radio group";
     EXPECT_EQ(ItemCaptions(*w.mnToolsPopUp->Items()),
-              (std::vector<std::string>{"Default Root", "-", "Refresh", "Locked", "New Folder", "-",
+              (std::vector<std::string>{"Default Root", "-", "Refresh", "Refresh Automatically", "Locked", "New Folder", "-",
                                         "Windows Explorer", "Command Prompt", "Copy Path", "-", "About"}));
     EXPECT_TRUE(w.Refresh1->Default());
 }
@@ -214,6 +216,55 @@ TEST_F(ExplorerTest, LockingFlipsAndTheCheckMarkFollows)
     EXPECT_FALSE(w.Locked());
     vcl::Application().Idle();
     EXPECT_FALSE(w.acLocked->Checked());
+}
+
+// The tree follows the disk unless the user turned that off: the command's check mark shows the
+// tree's AutoRefresh, and the choice is kept in the package's own key (not among the filters)
+// for the next window; Refresh reads the folders in both states.
+TEST_F(ExplorerTest, RefreshAutomaticallyIsOnUnlessTurnedOff)
+{
+    const auto stored = [&] {
+        const auto value = Session.Registry().ReadValue(host::TRegRootKey::HKEY_CURRENT_USER, uExplorer::PackageKey,
+                                                        uExplorer::AutoRefreshValue);
+        return value ? std::to_string(value->Integer) : std::string("none");
+    };
+    TfrmExplorer* w = &Explorer();
+    w->Show();
+    EXPECT_TRUE(w->ShellTreeView1->AutoRefresh());
+    vcl::Application().Idle();
+    EXPECT_TRUE(w->AutoRefresh1->Checked());
+    EXPECT_EQ(stored(), "none");
+
+    w->AutoRefresh1->Click();
+    EXPECT_FALSE(w->ShellTreeView1->AutoRefresh());
+    vcl::Application().Idle();
+    EXPECT_FALSE(w->acAutoRefresh->Checked());
+    EXPECT_EQ(stored(), "0");
+    EXPECT_FALSE(Session.Registry().ReadValue(host::TRegRootKey::HKEY_CURRENT_USER,
+                                              std::string(uExplorer::PackageKey) + "\\Filters", uExplorer::AutoRefreshValue));
+    std::ofstream(Session.Path("a.pas")) << "unit a;";
+    w->ShellTreeView1->SetRoot(Session.Folder());
+    std::ofstream(Session.Path("b.pas")) << "unit b;";
+    Session.Idle();
+    Session.Tick(200);
+    EXPECT_EQ(w->ShellTreeView1->Items().Count(), 2);
+    w->acRefresh->Execute();
+    EXPECT_EQ(w->ShellTreeView1->Items().Count(), 3);
+
+    TfrmExplorer::RemoveExplorerDockForm();
+    w = &Explorer();
+    EXPECT_FALSE(w->ShellTreeView1->AutoRefresh()) << "read when the window is made";
+    w->acAutoRefresh->Execute();
+    EXPECT_EQ(stored(), "1");
+    w->ShellTreeView1->SetRoot(Session.Folder());
+    std::ofstream(Session.Path("c.pas")) << "unit c;";
+    Session.Idle();
+    Session.Tick(200);
+    EXPECT_EQ(w->ShellTreeView1->Items().Count(), 4);
+    w->acRefresh->Execute();
+    EXPECT_EQ(w->ShellTreeView1->Items().Count(), 4);
+    TfrmExplorer::RemoveExplorerDockForm();
+    EXPECT_TRUE(Explorer().ShellTreeView1->AutoRefresh());
 }
 
 // Losing activation empties the search box; an empty box stays as it is.
