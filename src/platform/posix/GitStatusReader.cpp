@@ -119,15 +119,9 @@ bool GitStatusAvailable()
 
 namespace {
 
-// Whether a name reads the same as a path pattern and as itself.
-bool IsPlainName(std::string_view aName)
-{
-    return aName.find_first_of("*?[]\\!:") == std::string_view::npos;
-}
-
-// One run of git_status_list_new over the whole work tree, or over the paths of aPaths (a
-// folder's stands for everything under it). Appends what it reports to aEntries; false with
-// aError set when the run fails.
+// One run of git_status_list_new over the whole work tree, or over the paths of aPaths, each
+// taken as it is (a folder's stands for everything under it). Appends what it reports to
+// aEntries; false with aError set when the run fails.
 bool RunStatus(git_repository* aRepository, const std::vector<std::string>* aPaths,
                std::vector<std::pair<std::string, unsigned>>& aEntries, std::string& aError)
 {
@@ -136,11 +130,7 @@ bool RunStatus(git_repository* aRepository, const std::vector<std::string>* aPat
     options.flags = GIT_STATUS_OPT_INCLUDE_UNTRACKED | GIT_STATUS_OPT_INCLUDE_IGNORED | GIT_STATUS_OPT_EXCLUDE_SUBMODULES;
     std::vector<char*> strings;
     if (aPaths) {
-        // One plain folder name is a pattern libgit2 turns into a range of the index and the
-        // trees, so the run looks at that folder alone; any other list is matched path by path,
-        // each taken as it is.
-        if (aPaths->size() != 1 || !IsPlainName(aPaths->front()))
-            options.flags |= GIT_STATUS_OPT_DISABLE_PATHSPEC_MATCH;
+        options.flags |= GIT_STATUS_OPT_DISABLE_PATHSPEC_MATCH;
         for (const std::string& path : *aPaths)
             strings.push_back(const_cast<char*>(path.c_str()));
         options.pathspec.strings = strings.data();
@@ -173,55 +163,56 @@ bool RunStatus(git_repository* aRepository, const std::vector<std::string>* aPat
     return true;
 }
 
-// The work tree's top-level entries, each a part of its own for a folder and one part for all
-// the files: what is on disk, in the index and in HEAD's tree (a folder deleted from both the
-// disk and the index is still a change).
+// The work tree's top-level names, each a part for a run of its own: what is on disk and in
+// HEAD's tree (a folder deleted from both the disk and the index is still a change).
 std::vector<std::vector<std::string>> TopLevelParts(const std::string& aRoot, git_repository* aRepository)
 {
-    std::set<std::string> folders, files;
+    std::set<std::string> names;
     if (DIR* dir = ::opendir(aRoot.c_str())) {
         while (const dirent* entry = ::readdir(dir)) {
             const std::string name = entry->d_name;
-            if (name == "." || name == ".." || name == ".git")
-                continue;
-            struct stat info {};
-            const bool isDir = entry->d_type == DT_DIR ||
-                               (entry->d_type == DT_UNKNOWN && ::lstat((aRoot + "/" + name).c_str(), &info) == 0 &&
-                                S_ISDIR(info.st_mode));
-            (isDir ? folders : files).insert(name);
+            if (name != "." && name != ".." && name != ".git")
+                names.insert(name);
         }
         ::closedir(dir);
-    }
-    git_index* rawIndex = nullptr;
-    if (git_repository_index(&rawIndex, aRepository) == 0) {
-        const std::unique_ptr<git_index, TIndexDeleter> index(rawIndex);
-        const std::size_t count = git_index_entrycount(index.get());
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::string_view path(git_index_get_byindex(index.get(), i)->path);
-            const std::size_t slash = path.find('/');
-            (slash == std::string_view::npos ? files : folders).emplace(path.substr(0, slash));
-        }
     }
     git_object* tree = nullptr;
     if (git_revparse_single(&tree, aRepository, "HEAD^{tree}") == 0) {
         const auto* root = reinterpret_cast<git_tree*>(tree);
-        for (std::size_t i = 0; i < git_tree_entrycount(root); ++i) {
-            const git_tree_entry* entry = git_tree_entry_byindex(root, i);
-            (git_tree_entry_type(entry) == GIT_OBJECT_TREE ? folders : files).insert(git_tree_entry_name(entry));
-        }
+        for (std::size_t i = 0; i < git_tree_entrycount(root); ++i)
+            names.insert(git_tree_entry_name(git_tree_entry_byindex(root, i)));
         git_object_free(tree);
     }
-    // A name that is both (a file replaced by a folder) goes with the files, and so does a folder
-    // whose name a pattern would read otherwise.
     std::vector<std::vector<std::string>> parts;
-    for (const std::string& folder : folders)
-        if (!files.contains(folder) && IsPlainName(folder))
-            parts.push_back({folder});
-        else
-            files.insert(folder);
-    if (!files.empty())
-        parts.emplace_back(files.begin(), files.end());
+    for (const std::string& name : names)
+        parts.push_back({name});
     return parts;
+}
+
+// The index's top-level names that TopLevelParts did not find (added, then removed from disk):
+// one more part, read after the others.
+std::vector<std::string> IndexOnlyNames(git_repository* aRepository, const std::vector<std::vector<std::string>>& aParts)
+{
+    std::set<std::string> known;
+    for (const auto& part : aParts)
+        known.insert(part.begin(), part.end());
+    std::set<std::string> missing;
+    git_index* rawIndex = nullptr;
+    if (git_repository_index(&rawIndex, aRepository) == 0) {
+        const std::unique_ptr<git_index, TIndexDeleter> index(rawIndex);
+        const std::size_t count = git_index_entrycount(index.get());
+        std::string_view last;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::string_view path(git_index_get_byindex(index.get(), i)->path);
+            const std::string_view top = path.substr(0, path.find('/'));
+            if (top == last)
+                continue;
+            last = top;
+            if (!known.contains(std::string(top)))
+                missing.emplace(top);
+        }
+    }
+    return {missing.begin(), missing.end()};
 }
 
 } // namespace
@@ -249,46 +240,51 @@ TGitReading ReadGitStatus(const std::string& aRoot, std::size_t aParallelFrom)
     std::vector<std::pair<std::string, unsigned>> entries;
     std::string error;
     bool ok = true;
-    git_index* rawIndex = nullptr;
-    std::size_t indexed = 0;
-    if (git_repository_index(&rawIndex, repository.get()) == 0) {
-        indexed = git_index_entrycount(rawIndex);
-        git_index_free(rawIndex);
-    }
+    // The index's size tells a large work tree without reading the index here.
+    struct stat indexInfo {};
+    const std::string indexFile = reading.AdminFolders.front() + "/index";
+    const auto indexBytes = ::stat(indexFile.c_str(), &indexInfo) == 0 ? static_cast<std::size_t>(indexInfo.st_size) : 0;
     const unsigned threads = std::min(8u, std::max(1u, std::thread::hardware_concurrency()));
-    if (indexed < aParallelFrom || threads < 2) {
+    if (indexBytes < aParallelFrom || threads < 2) {
         ok = RunStatus(repository.get(), nullptr, entries, error);
+        AddVersionedFolders(repository.get(), table);
     } else {
         // Most of the time goes to looking at each file of the work tree, one system call after
-        // another: the top-level folders are read side by side, each thread with a repository
-        // object of its own (libgit2's objects are not shared between threads).
-        const std::vector<std::vector<std::string>> parts = TopLevelParts(aRoot, repository.get());
+        // another: the top-level entries are read side by side, each thread with a repository
+        // object of its own (libgit2's objects are not shared between threads), while this one
+        // reads the index for the folders it versions.
+        std::vector<std::vector<std::string>> parts = TopLevelParts(aRoot, repository.get());
         std::atomic<std::size_t> next{0};
         std::mutex lock;
+        const auto work = [&] {
+            std::vector<std::pair<std::string, unsigned>> found;
+            std::string failure;
+            bool fine = true;
+            git_repository* own = nullptr;
+            if (git_repository_open_ext(&own, aRoot.c_str(), GIT_REPOSITORY_OPEN_NO_SEARCH, nullptr) != 0) {
+                fine = false;
+                failure = LastError();
+            } else {
+                for (std::size_t part; fine && (part = next++) < parts.size();)
+                    fine = RunStatus(own, &parts[part], found, failure);
+                git_repository_free(own);
+            }
+            const std::lock_guard guard(lock);
+            entries.insert(entries.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+            if (!fine && ok) {
+                ok = false;
+                error = failure;
+            }
+        };
         std::vector<std::thread> workers;
         for (unsigned t = 0; t < std::min<std::size_t>(threads, parts.size()); ++t)
-            workers.emplace_back([&] {
-                std::vector<std::pair<std::string, unsigned>> found;
-                std::string failure;
-                bool fine = true;
-                git_repository* own = nullptr;
-                if (git_repository_open_ext(&own, aRoot.c_str(), GIT_REPOSITORY_OPEN_NO_SEARCH, nullptr) != 0) {
-                    fine = false;
-                    failure = LastError();
-                } else {
-                    for (std::size_t part; fine && (part = next++) < parts.size();)
-                        fine = RunStatus(own, &parts[part], found, failure);
-                    git_repository_free(own);
-                }
-                const std::lock_guard guard(lock);
-                entries.insert(entries.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
-                if (!fine && ok) {
-                    ok = false;
-                    error = failure;
-                }
-            });
+            workers.emplace_back(work);
+        AddVersionedFolders(repository.get(), table);
+        const std::vector<std::string> indexOnly = IndexOnlyNames(repository.get(), parts);
         for (std::thread& worker : workers)
             worker.join();
+        if (ok && !indexOnly.empty())
+            ok = RunStatus(repository.get(), &indexOnly, entries, error);
     }
     if (!ok) {
         table.Fail(error);
@@ -297,7 +293,6 @@ TGitReading ReadGitStatus(const std::string& aRoot, std::size_t aParallelFrom)
     table.TrackFoldersByFiles();
     for (const auto& [path, flags] : entries)
         table.Add(path, StatusOf(flags));
-    AddVersionedFolders(repository.get(), table);
     return reading;
 }
 

@@ -21,8 +21,8 @@ struct TGitReading {
 
 // Whether this build reads Git work trees (libgit2 was found when it was built).
 bool GitStatusAvailable();
-// A work tree whose index holds aParallelFrom files or more is read in parts, its top-level
-// folders side by side on a few threads; the answer is the same.
-TGitReading ReadGitStatus(const std::string& aRoot, std::size_t aParallelFrom = 2000);
+// A work tree whose index file has aParallelFrom bytes or more (about 2,000 files by default) is
+// read in parts, its top-level entries side by side on a few threads; the answer is the same.
+TGitReading ReadGitStatus(const std::string& aRoot, std::size_t aParallelFrom = 128 * 1024);
 
 } // namespace posix

@@ -217,7 +217,9 @@ TEST_F(TVcsStatusTest, GitWorkTreeAnswersEveryStatusWord)
     WriteText(repo + "/holds/deep/changed.pas", "changed\n");
     WriteText(repo + "/with space*star.pas", "changed\n");
     WriteText(repo + "/added.pas", "new\n");
-    Run("git", {"add", "added.pas"}, repo);
+    WriteText(repo + "/gone.pas", "new\n");
+    Run("git", {"add", "added.pas", "gone.pas"}, repo);
+    fs::remove(repo + "/gone.pas"); // known to the index alone
     Run("git", {"rm", "-q", "--cached", "deleted.pas"}, repo);
     fs::remove(repo + "/missing.pas");
     WriteText(repo + "/unversioned.pas", "new\n");
@@ -238,6 +240,7 @@ TEST_F(TVcsStatusTest, GitWorkTreeAnswersEveryStatusWord)
                     {"added.pas", false, TItemStatus::Added},
                     {"deleted.pas", false, TItemStatus::Deleted},
                     {"missing.pas", false, TItemStatus::Missing},
+                    {"gone.pas", false, TItemStatus::Missing},
                     {"conflicted.pas", false, TItemStatus::Conflicted},
                     {"unversioned.pas", false, TItemStatus::Unversioned},
                     {"unit.dcu", false, TItemStatus::Ignored},
