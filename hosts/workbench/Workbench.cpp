@@ -17,6 +17,7 @@
 #include "host/TDockableForm.h"
 #include "vcl/TAction.h"
 #include "platform/posix/TFileSystem.h"
+#include "platform/posix/TFileWatcher.h"
 #include "platform/posix/TLauncher.h"
 #include "platform/posix/TRegistryHives.h"
 #include "platform/posix/TShellExecute.h"
@@ -69,6 +70,12 @@ void Workbench::installServices()
     m_files = std::make_unique<posix::TFileSystem>();
     m_namespace = std::make_unique<posix::TShellNamespace>();
     m_dragDrop = std::make_unique<QtDragDrop>();
+    m_watcher = std::make_unique<posix::TFileWatcher>();
+    if (m_watcher->Handle() >= 0) {
+        m_watchNotifier = std::make_unique<QSocketNotifier>(m_watcher->Handle(), QSocketNotifier::Read);
+        connect(m_watchNotifier.get(), &QSocketNotifier::activated, this,
+                [this] { vcl::Application().DeliverEvent([this] { m_watcher->Deliver(); }); });
+    }
     host::TOSServices os;
     os.Registry = m_registry.get();
     os.Launcher = m_launcher.get();
@@ -76,6 +83,7 @@ void Workbench::installServices()
     os.Files = m_files.get();
     os.Namespace = m_namespace.get();
     os.DragDrop = m_dragDrop.get();
+    os.Watcher = m_watcher.get();
     m_previousOS = host::SetOS(os);
 
     m_renderer = std::make_unique<Renderer>();
@@ -271,6 +279,8 @@ void Workbench::removeServices()
     m_host.reset();
     m_renderer.reset();
     host::SetOS(m_previousOS);
+    m_watchNotifier.reset();
+    m_watcher.reset();
     m_dragDrop.reset();
     m_namespace.reset();
     m_files.reset();

@@ -9,6 +9,7 @@
 #include "host/TOSServices.h"
 
 #include <QObject>
+#include <QSocketNotifier>
 
 #include <memory>
 
@@ -21,6 +22,7 @@ class TFileSystem;
 class TLauncher;
 class TRegistryHives;
 class TShellExecute;
+class TFileWatcher;
 class TShellNamespace;
 } // namespace posix
 
@@ -97,6 +99,10 @@ private:
     std::unique_ptr<WorkbenchShell> m_shell;
     std::unique_ptr<posix::TFileSystem> m_files;
     std::unique_ptr<posix::TShellNamespace> m_namespace;
+    // The folders the package's trees watch: read on the event loop whenever the kernel has
+    // queued changes, never on a timer.
+    std::unique_ptr<posix::TFileWatcher> m_watcher;
+    std::unique_ptr<QSocketNotifier> m_watchNotifier;
     std::unique_ptr<QtDragDrop> m_dragDrop;
     host::TOSServices m_previousOS;
 

@@ -33,13 +33,13 @@ TAutoRefresh::TAutoRefresh(TShellTreeView& aTree) : FTree(aTree)
 
 TAutoRefresh::~TAutoRefresh() = default;
 
-void TAutoRefresh::Watch(TTreeNodeBlock& aBlock, const std::string& aPath)
+std::unique_ptr<TWatchedFolder> TAutoRefresh::Begin(const std::string& aPath)
 {
     host::IFileWatcher* watcher = host::OS().Watcher;
     if (!watcher)
-        return;
+        return nullptr;
     // The receiver first: the watch is told whom to tell.
-    auto folder = std::make_unique<TWatchedFolder>(*this, aBlock);
+    auto folder = std::make_unique<TWatchedFolder>(*this);
     std::unique_ptr<host::IFolderWatch> watch = watcher->Watch(aPath, *folder);
     if (!watch) {
         // Shown from the timer, not from inside the fill that asked for the watch.
@@ -47,11 +47,17 @@ void TAutoRefresh::Watch(TTreeNodeBlock& aBlock, const std::string& aPath)
             FNotice = std::move(notice);
             Start();
         }
-        return;
+        return nullptr;
     }
     folder->SetWatch(std::move(watch));
     ++FWatchCount;
-    aBlock.Watch = std::move(folder);
+    return folder;
+}
+
+void TAutoRefresh::Attach(std::unique_ptr<TWatchedFolder> aWatch, TTreeNodeBlock& aBlock)
+{
+    aWatch->SetBlock(aBlock);
+    aBlock.Watch = std::move(aWatch);
 }
 
 void TAutoRefresh::Clear()

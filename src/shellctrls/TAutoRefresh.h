@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -34,10 +35,12 @@ public:
     TAutoRefresh(const TAutoRefresh&) = delete;
     TAutoRefresh& operator=(const TAutoRefresh&) = delete;
 
-    // Starts watching the folder at aPath, whose children aBlock holds; nothing without a
-    // watcher or when the folder cannot be watched (the watcher's notice is shown after the
-    // next batch, or on its own shortly).
-    void Watch(TTreeNodeBlock& aBlock, const std::string& aPath);
+    // Starts watching the folder at aPath, before it is read, so that nothing that happens while
+    // it is read goes unseen; none without a watcher or when the folder cannot be watched (the
+    // watcher's notice is shown after the next batch, or on its own shortly). Attach gives the
+    // watch to the block of the folder's children once they are read.
+    std::unique_ptr<TWatchedFolder> Begin(const std::string& aPath);
+    void Attach(std::unique_ptr<TWatchedFolder> aWatch, TTreeNodeBlock& aBlock);
     // Drops whatever was gathered and stops the timer.
     void Clear();
     // How many folders are watched.

@@ -305,7 +305,10 @@ void TShellTreeView::FillNode(TTreeNode& aNode)
     TTreeNodeBlockPtr children;
     host::IShellNamespace* shell = host::OS().Namespace;
     const TShellFolder* folder = aNode.Data();
+    std::unique_ptr<TWatchedFolder> watch;
     if (shell && folder && folder->IsFolder()) {
+        if (FWatching)
+            watch = FWatching->Begin(folder->PathName());
         // Built aside and put in place at the end: a handler that raises leaves the node unfilled.
         host::TShellNames names;
         if (shell->EnumNames(folder->AbsoluteID(), EnumFlags(), names))
@@ -315,9 +318,9 @@ void TShellTreeView::FillNode(TTreeNode& aNode)
     }
     aNode.Block().SetChildrenOf(aNode.FIndex, std::move(children));
     aNode.FFilled = true;
-    if (FWatching && folder)
+    if (watch)
         if (TTreeNodeBlock* block = aNode.Children())
-            FWatching->Watch(*block, folder->PathName());
+            FWatching->Attach(std::move(watch), *block);
     ShapeChanged();
 }
 

@@ -13,12 +13,12 @@ class TTreeNodeBlock;
 
 class TWatchedFolder final : public host::IFolderEvents {
 public:
-    TWatchedFolder(TAutoRefresh& aOwner, TTreeNodeBlock& aBlock) : FOwner(aOwner), FBlock(&aBlock) {}
+    explicit TWatchedFolder(TAutoRefresh& aOwner) : FOwner(aOwner) {}
     ~TWatchedFolder();
     TWatchedFolder(const TWatchedFolder&) = delete;
     TWatchedFolder& operator=(const TWatchedFolder&) = delete;
 
-    // The block of the folder's children; its parent is the folder's node.
+    // The block of the folder's children, once they are read; its parent is the folder's node.
     TTreeNodeBlock& Block() const { return *FBlock; }
     void SetBlock(TTreeNodeBlock& aBlock) { FBlock = &aBlock; }
     // The watch whose receiver this is.
@@ -28,7 +28,7 @@ public:
 
 private:
     TAutoRefresh& FOwner;
-    TTreeNodeBlock* FBlock;
+    TTreeNodeBlock* FBlock = nullptr;
     std::unique_ptr<host::IFolderWatch> FWatch;
 };
 
