@@ -4,6 +4,7 @@
 
 #include "host/BorlandIDEServices.h"
 #include "host/IFileWatcher.h"
+#include "host/IShellNamespace.h"
 #include "rtl/Exception.h"
 #include "rtl/Paths.h"
 #include "rtl/Text.h"
@@ -99,6 +100,8 @@ void TSimSession::Idle()
     // What the file system reported meanwhile reaches the watching trees here, on the IDE's loop.
     if (host::IFileWatcher* watcher = FPlatform->Watcher())
         watcher->Deliver();
+    // So do the version-control statuses read since.
+    FPlatform->Namespace().DeliverItemStatus();
     vcl::Application().Idle();
 }
 

@@ -69,7 +69,8 @@ public:
     void Tick(std::uint64_t aMilliseconds);
     // What the IDE does when it has nothing to do: hands the watching trees the changes of their
     // folders reported since the last time (a tree applies them once its delay has passed, at a
-    // Tick), then runs the idle step.
+    // Tick) and the namespace's listeners the version-control statuses read meanwhile, then runs
+    // the idle step.
     void Idle();
 
 private:

@@ -7,6 +7,7 @@
 #include "host/ComPtr.h"
 #include "host/IShellFolder.h"
 #include "host/TItemIDList.h"
+#include "host/TItemStatus.h"
 
 #include <cstdint>
 #include <optional>
@@ -143,6 +144,27 @@ public:
         static_cast<void>(aIsFolder);
         return {};
     }
+
+    // The version-control status of the item with that PathName and kind, as the shell gives an
+    // item the overlay of an installed client (host/TItemStatus.h). Asked for each row a tree
+    // paints, so it answers at once from what it last read: an item whose working copy is still
+    // being read answers Pending, and the listeners hear when its statuses arrive. None unless
+    // the namespace tells statuses.
+    virtual TItemStatusInfo ItemStatus(const std::string& aPathName, bool aIsFolder)
+    {
+        static_cast<void>(aPathName);
+        static_cast<void>(aIsFolder);
+        return {};
+    }
+    // Has the statuses of the working copy that holds the item read again, and looks afresh for
+    // working copies at and below it (one may have been made or removed).
+    virtual void RefreshItemStatus(const std::string& aPathName) { static_cast<void>(aPathName); }
+    // Whoever shows statuses registers to hear when they change and unregisters before it goes.
+    virtual void AdviseItemStatus(IItemStatusListener* aListener) { static_cast<void>(aListener); }
+    virtual void UnadviseItemStatus(IItemStatusListener* aListener) { static_cast<void>(aListener); }
+    // Hands the listeners the statuses read since the last call, on the caller's thread: the host
+    // calls it from its loop. Costs one look at a handle when nothing happened.
+    virtual void DeliverItemStatus() {}
 };
 
 } // namespace host

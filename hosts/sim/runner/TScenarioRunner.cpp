@@ -7,6 +7,7 @@
 #include "TSimSession.h"
 #include "host/IDropSource.h"
 #include "host/IRegistry.h"
+#include "host/IShellNamespace.h"
 #include "host/TOSServices.h"
 #include "rtl/Exception.h"
 #include "rtl/Paths.h"
@@ -28,9 +29,11 @@
 #include "vcl/TToolButton.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace sim {
 
@@ -739,6 +742,28 @@ void TScenarioRunner::DefineQueries()
             for (const auto& added : project->AddedFiles())
                 joined += (joined.empty() ? "" : "|") + added.FileName;
         return joined;
+    });
+    define("status", [this](const auto& a) {
+        NeedArgs(a, 1, 1, "status PATH");
+        const std::string path = Resolve(a[0]);
+        host::IShellNamespace* shell = host::OS().Namespace;
+        if (!shell)
+            throw rtl::Exception("the IDE has no shell namespace");
+        std::error_code error;
+        const bool folder = fs::is_directory(FsPath(path), error);
+        // As the tree asks when it paints the item; a reading under way is waited for, what
+        // arrives handed on as the IDE's loop hands it on (the changes made since come first).
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        shell->DeliverItemStatus();
+        host::TItemStatusInfo info = shell->ItemStatus(path, folder);
+        while (info.Pending && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            shell->DeliverItemStatus();
+            info = shell->ItemStatus(path, folder);
+        }
+        if (info.Pending)
+            throw rtl::Exception("the status of " + path + " was still being read after 10 s");
+        return std::string(host::ItemStatusWord(info.Status));
     });
     define("wizards", [this](const auto&) { return std::to_string(FSession->Ide().WizardCount()); });
     define("forms", [](const auto&) { return std::to_string(vcl::Application().FormCount()); });

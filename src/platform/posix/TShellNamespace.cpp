@@ -629,6 +629,31 @@ host::TShellIconName TShellNamespace::IconName(const std::string& aPathName, boo
     return icon;
 }
 
+host::TItemStatusInfo TShellNamespace::ItemStatus(const std::string& aPathName, bool aIsFolder)
+{
+    return FItemStatus.Status(aPathName, aIsFolder);
+}
+
+void TShellNamespace::RefreshItemStatus(const std::string& aPathName)
+{
+    FItemStatus.Refresh(aPathName);
+}
+
+void TShellNamespace::AdviseItemStatus(host::IItemStatusListener* aListener)
+{
+    FItemStatus.AddListener(aListener);
+}
+
+void TShellNamespace::UnadviseItemStatus(host::IItemStatusListener* aListener)
+{
+    FItemStatus.RemoveListener(aListener);
+}
+
+void TShellNamespace::DeliverItemStatus()
+{
+    FItemStatus.Deliver();
+}
+
 bool TShellNamespace::InvokeDefault(const host::TItemIDList& aItem, int aShowCmd)
 {
     const auto path = ShellPathOf(aItem);

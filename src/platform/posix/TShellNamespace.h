@@ -11,6 +11,7 @@
 // lists their verbs. Each item's icon is named by its type in the MIME database.
 #include "host/IShellNamespace.h"
 #include "platform/posix/ShellPlaces.h"
+#include "platform/posix/TVcsStatusService.h"
 
 #include <string>
 #include <unordered_map>
@@ -48,6 +49,14 @@ public:
     // other folders as folders and files by the type their names have in the MIME database. Asked
     // from one thread.
     host::TShellIconName IconName(const std::string& aPathName, bool aIsFolder) override;
+    // Subversion and Git statuses through the status service (TVcsStatusService), whose handle
+    // the host's loop waits on (ItemStatusService().Handle()) before DeliverItemStatus.
+    host::TItemStatusInfo ItemStatus(const std::string& aPathName, bool aIsFolder) override;
+    void RefreshItemStatus(const std::string& aPathName) override;
+    void AdviseItemStatus(host::IItemStatusListener* aListener) override;
+    void UnadviseItemStatus(host::IItemStatusListener* aListener) override;
+    void DeliverItemStatus() override;
+    TVcsStatusService& ItemStatusService() { return FItemStatus; }
 
     static constexpr const char* VerbOpen = "open";
     // Followed by the desktop file's ID: "openwith:org.gnome.gedit.desktop".
@@ -68,6 +77,7 @@ private:
     TShellPlaces FPlaces;
     // The icons of the content types met so far: a folder of many files has few types.
     std::unordered_map<std::string, host::TShellIconName> FTypeIcons;
+    TVcsStatusService FItemStatus;
 };
 
 } // namespace posix

@@ -68,18 +68,24 @@ bool IsFolder(const std::string& aPath)
 
 } // namespace
 
-TVcsStatusService::TVcsStatusService()
-    : FWakeHandle(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)), FInotify(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)),
-      FEpoll(::epoll_create1(EPOLL_CLOEXEC))
+namespace {
+void AddToEpoll(int aEpoll, int aHandle)
 {
-    for (const int handle : {FWakeHandle, FInotify}) {
-        if (handle < 0 || FEpoll < 0)
-            continue;
-        epoll_event event{};
-        event.events = EPOLLIN;
-        event.data.fd = handle;
-        ::epoll_ctl(FEpoll, EPOLL_CTL_ADD, handle, &event);
-    }
+    if (aEpoll < 0 || aHandle < 0)
+        return;
+    epoll_event event{};
+    event.events = EPOLLIN;
+    event.data.fd = aHandle;
+    ::epoll_ctl(aEpoll, EPOLL_CTL_ADD, aHandle, &event);
+}
+} // namespace
+
+// The inotify instance comes with the first watch: a user has few of them, and a namespace that
+// is never asked for a status needs none.
+TVcsStatusService::TVcsStatusService()
+    : FWakeHandle(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)), FEpoll(::epoll_create1(EPOLL_CLOEXEC))
+{
+    AddToEpoll(FEpoll, FWakeHandle);
 }
 
 TVcsStatusService::~TVcsStatusService()
@@ -200,7 +206,7 @@ void TVcsStatusService::ReadWatches()
 {
     std::unordered_set<std::string> changed;
     alignas(inotify_event) std::array<char, 16384> buffer;
-    for (;;) {
+    while (FInotify >= 0) {
         const ssize_t length = ::read(FInotify, buffer.data(), buffer.size());
         if (length <= 0)
             break;
@@ -247,6 +253,11 @@ void TVcsStatusService::ReadWatches()
 
 void TVcsStatusService::AddWatch(const std::string& aFolder, const std::string& aRoot, bool aAdmin)
 {
+    if (FInotify < 0 && !FInotifyFailed) {
+        FInotify = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        FInotifyFailed = FInotify < 0;
+        AddToEpoll(FEpoll, FInotify);
+    }
     if (FInotify < 0)
         return;
     const int wd = ::inotify_add_watch(FInotify, aFolder.c_str(), aAdmin ? AdminEvents : FolderEvents);

@@ -83,6 +83,7 @@ private:
 
     int FWakeHandle = -1; // the worker's eventfd
     int FInotify = -1;
+    bool FInotifyFailed = false; // the user's limit of inotify instances reached: no watching
     int FEpoll = -1;
     std::unique_ptr<TVcsStatusWorker> FWorker;
     std::uint64_t FGeneration = 0;
