@@ -91,10 +91,27 @@ std::string TShellTreeView::FullPath(const TTreeNode& aNode)
 
 TShellTreeView::TShellTreeView(vcl::TComponent* aOwner) : TWinControl(aOwner) {}
 
+// Hears of statuses read for the tree, whose rows the host paints again.
+struct TShellTreeView::TStatusListener : host::IItemStatusListener {
+    TStatusListener(TShellTreeView& aTree, host::IShellNamespace& aShell) : Tree(aTree), Shell(aShell)
+    {
+        Shell.AdviseItemStatus(this);
+    }
+    ~TStatusListener() override { Shell.UnadviseItemStatus(this); }
+    TStatusListener(const TStatusListener&) = delete;
+    TStatusListener& operator=(const TStatusListener&) = delete;
+
+    void ItemStatusChanged(const std::string&) override { Tree.Changed("ItemStatus"); }
+
+    TShellTreeView& Tree;
+    host::IShellNamespace& Shell;
+};
+
 TShellTreeView::~TShellTreeView()
 {
     // The nodes go first: their watches tell FWatching as they go.
     FItems.SetRoot(nullptr);
+    FStatusListener.reset();
 }
 
 // Root, path, refresh
@@ -236,6 +253,9 @@ void TShellTreeView::Refresh(TTreeNode* aNode)
     if (!aNode)
         return;
     FMenu.reset();
+    // The statuses of the folder's working copy are read again as well.
+    if (host::IShellNamespace* shell = host::OS().Namespace; shell && FStatusListener)
+        shell->RefreshItemStatus(PathOf(*aNode).Joined());
     // What the user had open and selected in the branch, by path, to find again in the new nodes:
     // folders in depth-first order, so that each is opened after the folders that hold it.
     std::vector<std::string> expanded;
@@ -807,6 +827,9 @@ void TShellTreeView::ApplyChanges(TAutoRefresh& aChanges, const std::vector<TAut
             continue;
         }
         ApplyEntries(*folder, change, lost);
+        // What changed in the folder may change statuses, or make or remove a working copy.
+        if (host::IShellNamespace* shell = host::OS().Namespace; shell && FStatusListener)
+            shell->RefreshItemStatus(PathOf(*folder).Joined());
     }
 
     // Renamed items: their branches open again and their selection follows them.
@@ -1068,6 +1091,18 @@ host::TShellIconName TShellTreeView::IconName(const TTreeNode& aNode) const
     if (!FUseShellImages || !shell)
         return {};
     return shell->IconName(PathOf(aNode).Joined(), aNode.FIsFolder);
+}
+
+host::TItemStatusInfo TShellTreeView::ItemStatus(const TTreeNode& aNode) const
+{
+    host::IShellNamespace* shell = host::OS().Namespace;
+    if (!FUseShellImages || !shell)
+        return {};
+    if (!FStatusListener || &FStatusListener->Shell != shell) {
+        FStatusListener.reset();
+        FStatusListener = std::make_unique<TStatusListener>(const_cast<TShellTreeView&>(*this), *shell);
+    }
+    return shell->ItemStatus(PathOf(aNode).Joined(), aNode.FIsFolder);
 }
 
 // Mouse

@@ -91,6 +91,11 @@ public:
     // item's type; none with UseShellImages off or a namespace that names no icons. Cheap
     // enough for every row painted: it makes no shell item for the node.
     host::TShellIconName IconName(const TTreeNode& aNode) const;
+    // The version-control status of a node's item, as the namespace gives it (the overlay of its
+    // icon), answered at once: a status still being read answers Pending, and the tree raises
+    // Changed("ItemStatus") when statuses arrive, for the host to paint them. None with
+    // UseShellImages off. The tree hears of statuses from its first question on.
+    host::TItemStatusInfo ItemStatus(const TTreeNode& aNode) const;
 
     // Between a left-button press on the tree and its release.
     bool LeftButtonDown() const { return FLeftButtonDown; }
@@ -255,6 +260,10 @@ private:
     bool FShowRoot = true;
     // While AutoRefresh is on.
     std::unique_ptr<TAutoRefresh> FWatching;
+    // Registered with the namespace that answered the tree's first status question, until the
+    // tree goes.
+    struct TStatusListener;
+    mutable std::unique_ptr<TStatusListener> FStatusListener;
 };
 
 } // namespace shellctrls
