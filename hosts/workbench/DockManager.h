@@ -5,6 +5,8 @@
 // parent control, as a docked form does. Each dock's place (area or floating geometry), size and
 // visibility are saved under its desk section in the user's config folder on exit and restored
 // when the registered form exists again. The dock shows the form's caption and icon.
+#include "FormDocks.h"
+
 #include <QIcon>
 #include <QList>
 #include <QMap>
@@ -31,7 +33,7 @@ namespace workbench {
 
 class Renderer;
 
-class DockManager : public QObject {
+class DockManager : public QObject, public FormDocks {
     Q_OBJECT
 
 public:
@@ -63,9 +65,9 @@ public:
     bool isFloating(host::TDockableForm& form) const;
 
     // From the application host.
-    void showForm(host::TDockableForm& form);
-    void hideForm(host::TDockableForm& form);
-    bool isDocked(const host::TDockableForm& form) const;
+    void showForm(host::TDockableForm& form) override;
+    void hideForm(host::TDockableForm& form) override;
+    bool isDocked(const host::TDockableForm& form) const override;
     QDockWidget* dockWidget(const QString& section) const;
 
     // The desktop file, and the state saved there (or the default: docked on the left, shown).

@@ -1,6 +1,5 @@
 #include "QtApplicationHost.h"
 
-#include "DockManager.h"
 #include "FormView.h"
 #include "Renderer.h"
 #include "host/TDockableForm.h"

@@ -1,7 +1,8 @@
 #pragma once
 // What the component model asks of its host, done with Qt: forms shown as windows (dockable
-// ones through the dock manager), modal forms as dialogs, focus, popup menus, timers on Qt's
+// ones through the host's docks), modal forms as dialogs, focus, popup menus, timers on Qt's
 // timers and nested message processing.
+#include "FormDocks.h"
 #include "vcl/IApplicationHost.h"
 
 #include <QObject>
@@ -12,7 +13,6 @@ class QTimer;
 
 namespace workbench {
 
-class DockManager;
 class Renderer;
 
 class QtApplicationHost : public QObject, public vcl::IApplicationHost {
@@ -23,7 +23,7 @@ public:
     ~QtApplicationHost() override;
 
     // Dockable forms go to the docks from now on.
-    void setDockManager(DockManager* docks) { m_docks = docks; }
+    void setDockManager(FormDocks* docks) { m_docks = docks; }
 
     void ShowForm(vcl::TCustomForm& aForm) override;
     void HideForm(vcl::TCustomForm& aForm) override;
@@ -38,7 +38,7 @@ public:
 
 private:
     Renderer& m_renderer;
-    DockManager* m_docks = nullptr;
+    FormDocks* m_docks = nullptr;
     std::map<vcl::TTimer*, QTimer*> m_timers;
 };
 

@@ -18,11 +18,15 @@ constexpr long FileNotFound = 2;
 
 WorkbenchShell::WorkbenchShell(host::IShellExecute& aDesktop) : m_desktop(aDesktop) {}
 
+QStringList WorkbenchShell::defaultExtensions()
+{
+    return {QStringLiteral("pas"), QStringLiteral("dpr"), QStringLiteral("dpk"),
+            QStringLiteral("inc"), QStringLiteral("dfm"), QStringLiteral("dproj")};
+}
+
 bool WorkbenchShell::ownType(const QString& fileName)
 {
-    static const QStringList extensions{QStringLiteral("pas"), QStringLiteral("dpr"), QStringLiteral("dpk"),
-                                        QStringLiteral("inc"), QStringLiteral("dfm"), QStringLiteral("dproj")};
-    return extensions.contains(QFileInfo(fileName).suffix(), Qt::CaseInsensitive);
+    return defaultExtensions().contains(QFileInfo(fileName).suffix(), Qt::CaseInsensitive);
 }
 
 QString WorkbenchShell::ownFile(const std::string& aVerb, const std::string& aFile, const std::string& aDirectory) const
@@ -38,7 +42,7 @@ QString WorkbenchShell::ownFile(const std::string& aVerb, const std::string& aFi
     if (!QDir::isAbsolutePath(path) && !aDirectory.empty())
         path = QDir(QString::fromStdString(aDirectory)).filePath(path);
     const QFileInfo info(path);
-    if (!ownType(path) || info.isDir())
+    if (!extensions.contains(info.suffix(), Qt::CaseInsensitive) || info.isDir())
         return {};
     return QDir::cleanPath(info.absoluteFilePath());
 }

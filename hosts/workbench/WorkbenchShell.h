@@ -9,6 +9,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -23,6 +24,10 @@ public:
     // cleared, those files go to the desktop as well.
     std::function<bool(const QString&)> openHandler;
 
+    // The extensions (without the dot) of the files opened through openHandler; by default the
+    // workbench's own types. Another host (the Lazarus IDE) names its own.
+    QStringList extensions = defaultExtensions();
+    static QStringList defaultExtensions();
     // Whether the name ends with one of the workbench's extensions, in any case.
     static bool ownType(const QString& fileName);
 
