@@ -1,6 +1,7 @@
 #pragma once
 // Pictures between the component model and Qt: a TBitmap's 0xAARRGGBB pixels are the pixels of
 // a QImage in ARGB32, so conversions copy them as they are.
+#include "host/TItemStatus.h"
 #include "vcl/TBitmap.h"
 
 #include <QIcon>
@@ -33,5 +34,14 @@ QIcon iconFromIconData(const std::vector<std::uint8_t>& data);
 void useDesktopIconTheme();
 // The theme's icon of that name, else of the generic name, else the fallback.
 QIcon themedIcon(const QString& name, const QString& generic, const QIcon& fallback);
+
+// The marks of items' version-control statuses in the tree: a small badge at the icon's lower
+// right corner, the icon theme's emblem of the status where the theme has one (the `vcs-*` names
+// of themes that draw them, else the common `emblem-*` ones that fit), else a badge of our own, a
+// coloured shape with a white sign and a white ring, which reads on light and dark backgrounds
+// alike. The icon itself for None.
+QIcon badgedIcon(const QIcon& icon, host::TItemStatus status);
+// The status as the row's tool tip names it ("Modified"); empty for None.
+QString statusText(host::TItemStatus status);
 
 } // namespace workbench

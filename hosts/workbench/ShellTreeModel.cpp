@@ -88,12 +88,32 @@ QVariant ShellTreeModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return QString::fromStdString(n->Text());
-    case Qt::DecorationRole:
+    case Qt::DecorationRole: {
         if (!m_tree.UseShellImages())
             return {};
-        return themedIcon(m_tree.IconName(*n), n->IsFolder());
-    case Qt::ToolTipRole:
-        return m_tree.ShowHint() && n->Data() ? QString::fromStdString(n->Data()->PathName()) : QVariant();
+        const host::TShellIconName name = m_tree.IconName(*n);
+        const QIcon icon = themedIcon(name, n->IsFolder());
+        // The version-control status as a badge on the icon, as the shell's overlay; the plain
+        // icon until the status arrives.
+        const host::TItemStatus status = m_tree.ItemStatus(*n).Status;
+        if (status == host::TItemStatus::None)
+            return icon;
+        const QString key = QString::fromStdString(name.Name) + QLatin1Char('/') + QString::number(n->IsFolder()) +
+                            QLatin1Char('/') + QString::number(static_cast<int>(status));
+        if (const auto known = m_badgedIcons.constFind(key); known != m_badgedIcons.cend())
+            return *known;
+        const QIcon badged = badgedIcon(icon, status);
+        m_badgedIcons.insert(key, badged);
+        return badged;
+    }
+    case Qt::ToolTipRole: {
+        if (!m_tree.ShowHint() || !n->Data())
+            return {};
+        QString tip = QString::fromStdString(n->Data()->PathName());
+        if (const QString status = statusText(m_tree.ItemStatus(*n).Status); !status.isEmpty())
+            tip += QLatin1Char('\n') + status;
+        return tip;
+    }
     default:
         return {};
     }

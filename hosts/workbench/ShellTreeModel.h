@@ -47,6 +47,8 @@ private:
     QIcon m_folderIcon;
     QIcon m_fileIcon;
     mutable QHash<QString, QIcon> m_themedIcons;
+    // The icons with a status's badge, by icon name, kind and status.
+    mutable QHash<QString, QIcon> m_badgedIcons;
 };
 
 } // namespace workbench

@@ -39,7 +39,7 @@ void TreeView::changed(std::string_view property)
         treeWidget()->syncSelection();
     else if (property == "ShowRoot" || property == "ShowLines" || property == "ShowButtons" || property == "Indent")
         applySettings();
-    else if (property == "UseShellImages")
+    else if (property == "UseShellImages" || property == "ItemStatus")
         treeWidget()->viewport()->update();
 }
 

@@ -76,6 +76,12 @@ void Workbench::installServices()
         connect(m_watchNotifier.get(), &QSocketNotifier::activated, this,
                 [this] { vcl::Application().DeliverEvent([this] { m_watcher->Deliver(); }); });
     }
+    // The statuses of working copies are read off the event loop and handed on here.
+    if (const int handle = m_namespace->ItemStatusService().Handle(); handle >= 0) {
+        m_statusNotifier = std::make_unique<QSocketNotifier>(handle, QSocketNotifier::Read);
+        connect(m_statusNotifier.get(), &QSocketNotifier::activated, this,
+                [this] { vcl::Application().DeliverEvent([this] { m_namespace->DeliverItemStatus(); }); });
+    }
     host::TOSServices os;
     os.Registry = m_registry.get();
     os.Launcher = m_launcher.get();
@@ -281,6 +287,7 @@ void Workbench::removeServices()
     host::SetOS(m_previousOS);
     m_watchNotifier.reset();
     m_watcher.reset();
+    m_statusNotifier.reset();
     m_dragDrop.reset();
     m_namespace.reset();
     m_files.reset();

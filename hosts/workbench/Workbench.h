@@ -103,6 +103,8 @@ private:
     // queued changes, never on a timer.
     std::unique_ptr<posix::TFileWatcher> m_watcher;
     std::unique_ptr<QSocketNotifier> m_watchNotifier;
+    // Readable when version-control statuses read on the namespace's worker wait to be handed on.
+    std::unique_ptr<QSocketNotifier> m_statusNotifier;
     std::unique_ptr<QtDragDrop> m_dragDrop;
     host::TOSServices m_previousOS;
 
