@@ -51,8 +51,10 @@ typedef struct TKavrinLazarusIDE {
     /* A key the adapter's widgets did not take: the IDE's shortcut, if any, runs. 1 when it did. */
     int32_t (*ExecuteShortCut)(uint16_t key, int32_t shift);
 
-    /* Ends the IDE as its Quit command does (used by the tests' probe). */
+    /* Ends the IDE as its Quit command does, and runs the IDE's idle handlers once (for the tests'
+     * probe, whose waits run inside the IDE's loop, where the IDE's own idle step does not). */
     void (*Quit)(void);
+    void (*Idle)(void);
 } TKavrinLazarusIDE;
 
 /* The adapter's functions, as the IDE package finds them in the library. */

@@ -203,14 +203,14 @@ void LazarusDesktop::showForm(host::TDockableForm& form)
     }
     if (window->form != &form)
         attach(*window, form);
-    if (!m_fromIDE && m_ide.ShowWindow)
+    if (!m_fromIDE && !m_closing && m_ide.ShowWindow)
         m_ide.ShowWindow(window->name.c_str(), 1);
     place(*window);
 }
 
 void LazarusDesktop::hideForm(host::TDockableForm& form)
 {
-    if (Window* window = windowOf(form); window && !m_fromIDE && m_ide.HideWindow)
+    if (Window* window = windowOf(form); window && !m_fromIDE && !m_closing && m_ide.HideWindow)
         m_ide.HideWindow(window->name.c_str());
 }
 

@@ -58,6 +58,9 @@ public:
     void activated(const std::string& name);
     // Every view leaves the IDE's panels (before the package goes, or the IDE's widgets).
     void releaseAll();
+    // The IDE closes: the package's forms going hide no IDE window, whose state the IDE's layout
+    // keeps for the next start.
+    void closing() { m_closing = true; }
 
     bool hasWindow(const std::string& name) const { return m_windows.count(key(name)) != 0; }
     QWidget* panel(const std::string& name) const;
@@ -92,6 +95,7 @@ private:
     bool m_restored = false;
     // Set while the IDE's own show or hide is handed to the form, which must not ask it again.
     bool m_fromIDE = false;
+    bool m_closing = false;
 };
 
 } // namespace lazarus

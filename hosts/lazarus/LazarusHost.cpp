@@ -127,6 +127,7 @@ void LazarusHost::stop()
         m_shell->openHandler = nullptr;
     // The views leave the IDE's panels first: the package's forms go with the package, and
     // their views with them.
+    m_desktop->closing();
     m_desktop->releaseAll();
     m_ide->closeAll();
     const bool wasLoaded = m_package && m_package->loaded();

@@ -37,6 +37,7 @@ type
     MenuRemove: procedure(Item: Pointer); cdecl;
     ExecuteShortCut: function(Key: Word; Shift: LongInt): LongInt; cdecl;
     Quit: procedure; cdecl;
+    Idle: procedure; cdecl;
   end;
 
   PKavrinIDE = ^TKavrinIDE;

@@ -379,6 +379,18 @@ begin
   end;
 end;
 
+procedure DoIdle; cdecl;
+begin
+  try
+    // What the IDE's loop does between events: its queued calls, then its idle handlers.
+    Application.ProcessMessages;
+    Application.Idle(False);
+  except
+    on E: Exception do
+      KavrinReport('Idle', E);
+  end;
+end;
+
 procedure Register;
 var
   Reason: string;
@@ -406,6 +418,7 @@ begin
   Services.MenuRemove := @DoMenuRemove;
   Services.ExecuteShortCut := @DoExecuteShortCut;
   Services.Quit := @DoQuit;
+  Services.Idle := @DoIdle;
   SourceEditorManagerIntf.RegisterChangeEvent(semEditorCreate, @Events.EditorCreated);
   SourceEditorManagerIntf.RegisterChangeEvent(semEditorActivate, @Events.EditorActivated);
   SourceEditorManagerIntf.RegisterChangeEvent(semEditorDestroy, @Events.EditorDestroyed);

@@ -38,7 +38,7 @@ session() {
   KAVRIN_LAZARUS_PROBE_FILTER=$filter KAVRIN_LAZARUS_PROBE_RESULT=$run/$name.result \
   KAVRIN_LAZARUS_REPORT=$run/$name.report \
     timeout 75 xvfb-run -a -s "-screen 0 1280x800x24" \
-      "$KAVRIN_LAZARUS_IDE" --pcp="$run/config" "$run/Demo/Demo.lpi" >"$run/$name.log" 2>&1
+      "$KAVRIN_LAZARUS_IDE" --force-new-instance --pcp="$run/config" "$run/Demo/Demo.lpi" >"$run/$name.log" 2>&1
   local rc=$?
   grep -E '^\[( RUN|       OK|  FAILED|==========|  PASSED)' "$run/$name.log"
   grep -B2 -A8 -E 'Failure$|Kavrin:' "$run/$name.log" | grep -v '^\[' | head -60
