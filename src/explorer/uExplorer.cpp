@@ -680,12 +680,15 @@ void TfrmExplorer::AddToProject(const shellctrls::TShellFoldersArray& aFoldersAr
                         const std::string target = projectDir + name;
                         const host::TFileResult copied = files->CopyFile(file, target, true);
                         if (copied) {
-                            // A unit's form goes with it; a failure of that copy says nothing.
-                            if (rtl::ExtractFileExt(file) == ".pas") {
-                                const std::string form = rtl::ChangeFileExt(file, ".dfm");
-                                if (files->FileExists(form))
-                                    files->CopyFile(form, projectDir + rtl::ExtractFileName(form), true);
-                            }
+                            // A unit's form goes with it: its .dfm and, for the Lazarus IDE,
+                            // its .lfm, each where there is one; a failure of those copies says
+                            // nothing.
+                            if (rtl::ExtractFileExt(file) == ".pas")
+                                for (const char* formExtension : {".dfm", ".lfm"}) {
+                                    const std::string form = rtl::ChangeFileExt(file, formExtension);
+                                    if (files->FileExists(form))
+                                        files->CopyFile(form, projectDir + rtl::ExtractFileName(form), true);
+                                }
                             file = target;
                         } else {
                             failed = true;
