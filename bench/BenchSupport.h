@@ -2,8 +2,11 @@
 // What the benchmarks share: the floor most of them are measured against (listing a folder's
 // names and kinds with std::filesystem, as a listing program reads them) and the console
 // reporter that keeps each benchmark's time per iteration, so that a program can print its
-// figures as ratios to that floor measured in the same run.
+// figures as ratios to that floor measured in the same run; and the heap in use, for figures of
+// memory.
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <filesystem>
 #include <map>
@@ -20,6 +23,13 @@ inline void ListFolderOnce(const std::filesystem::path& aFolder)
     for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(aFolder))
         entries.emplace_back(entry.path().filename().string(), entry.is_directory());
     benchmark::DoNotOptimize(entries.data());
+}
+
+// The bytes the heap holds now (mallinfo2): what a piece of work keeps is its growth.
+inline std::size_t HeapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
 }
 
 class RatioReporter : public benchmark::ConsoleReporter {

@@ -24,7 +24,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <malloc.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -205,12 +204,6 @@ void BM_TearDownTree(benchmark::State& state)
     SetEntries(state, SizeOf(state));
 }
 
-std::size_t HeapInUse()
-{
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-}
-
 // The heap's growth per node while a folder of g_entries fills, and the names' mean length.
 void ReportNodeMemory(benchmark::State& aState, std::size_t aGrowth, const shellctrls::TTreeNode& aFolder)
 {
@@ -229,9 +222,9 @@ void BM_NodeMemoryAtFirstLevel(benchmark::State& state)
     std::size_t pathBytes = 0;
     for (auto _ : state) {
         auto tree = MakeTree(pathBytes);
-        const std::size_t before = HeapInUse();
+        const std::size_t before = kavrin_bench::HeapInUse();
         tree->SetRoot(folder);
-        const std::size_t after = HeapInUse();
+        const std::size_t after = kavrin_bench::HeapInUse();
         ReportNodeMemory(state, after - before, *tree->Items().GetFirstNode());
     }
 }
@@ -250,9 +243,9 @@ void BM_NodeMemoryTenLevelsDown(benchmark::State& state)
             state.SkipWithError("the big folder is not ten levels down");
             break;
         }
-        const std::size_t before = HeapInUse();
+        const std::size_t before = kavrin_bench::HeapInUse();
         big->Expand(false);
-        const std::size_t after = HeapInUse();
+        const std::size_t after = kavrin_bench::HeapInUse();
         ReportNodeMemory(state, after - before, *big);
     }
 }

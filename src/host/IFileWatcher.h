@@ -54,6 +54,9 @@ public:
     // Hands every watch the events the system reported since the last call, on the caller's
     // thread. Costs nothing to call when nothing happened.
     virtual void Deliver() = 0;
+    // How many calls of Deliver have handed over events so far (one under way included): what a
+    // receiver tells a burst still going on by, from one delivered at once.
+    virtual std::uint64_t Deliveries() const = 0;
     // What the user should hear of once about watching (the system's limit of watches reached:
     // folders opened from then on are not watched); empty when there is nothing, and after it
     // was taken.

@@ -115,13 +115,13 @@ public:
         static_cast<void>(aFound);
         return false;
     }
-    // The key that places an entry among the others of its folder as EnumNames orders them: the
-    // keys of two entries compare (as bytes) as their places do. Asked only where EnumNamesOf
-    // answers.
-    virtual std::string ShowingKey(std::string_view aName, bool aIsFolder)
+    // Into aKey, the key that places an entry among the others of its folder as EnumNames orders
+    // them: the keys of two entries compare (as bytes) as their places do. Asked only where
+    // EnumNamesOf answers, often, so aKey's room is reused.
+    virtual void ShowingKey(std::string_view aName, bool aIsFolder, std::string& aKey)
     {
         static_cast<void>(aIsFolder);
-        return std::string(aName);
+        aKey.assign(aName);
     }
     // The COM folder of a folder item, through which a set of its items gives a data object;
     // null for a non-folder.

@@ -60,18 +60,14 @@ void TAutoRefresh::Attach(std::unique_ptr<TWatchedFolder> aWatch, TTreeNodeBlock
     aBlock.Watch = std::move(aWatch);
 }
 
-void TAutoRefresh::Clear()
-{
-    FTimer.SetEnabled(false);
-    FPending.clear();
-    FLeft.clear();
-    FMoves.clear();
-}
-
 void TAutoRefresh::Start()
 {
-    if (!FTimer.Enabled())
-        FTimer.SetEnabled(true);
+    if (FTimer.Enabled())
+        return;
+    FIntervals = 0;
+    if (host::IFileWatcher* watcher = host::OS().Watcher)
+        FDelivered = watcher->Deliveries();
+    FTimer.SetEnabled(true);
 }
 
 void TAutoRefresh::Event(TWatchedFolder& aFolder, const host::TFolderEvent& aEvent)
@@ -145,6 +141,12 @@ std::string TAutoRefresh::EntryPath(const TWatchedFolder& aFolder, const std::st
 
 void TAutoRefresh::Tick()
 {
+    // Delivered again meanwhile: the burst goes on, for a while.
+    host::IFileWatcher* watcher = host::OS().Watcher;
+    if (watcher && watcher->Deliveries() != FDelivered && ++FIntervals < LongestWait && !FPending.empty()) {
+        FDelivered = watcher->Deliveries();
+        return;
+    }
     FTimer.SetEnabled(false);
     // Paths now, while every node the events named is where they found it.
     std::vector<TMove> moves;

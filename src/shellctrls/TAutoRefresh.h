@@ -1,11 +1,13 @@
 #pragma once
 // What keeps a shell tree in step with the disk while its AutoRefresh is on: a watch on every
 // filled folder (host::OS().Watcher), whose events, as the host delivers them on its loop, are
-// gathered per folder; the first event starts a timer, and when it has run Delay milliseconds
-// the tree applies everything gathered by then at once (TShellTreeView::ApplyChanges), so that
-// a burst of changes is one update. Renames are paired here (the MovedFrom and MovedTo of one
-// cookie), so that the tree can carry a renamed item's selection and open branches to its new
-// name. Internal to the tree.
+// gathered per folder; the first event starts a timer of Delay milliseconds, and the tree
+// applies everything gathered at once (TShellTreeView::ApplyChanges) when it runs out, so that a
+// burst of changes is one update. A burst still going on (delivered again since the timer last
+// ran out) puts the update off by another interval, up to LongestWait intervals after the first
+// change, so that a long stream of changes still shows every so often. Renames are paired here
+// (the MovedFrom and MovedTo of one cookie), so that the tree can carry a renamed item's
+// selection and open branches to its new name. Internal to the tree.
 #include "host/IFileWatcher.h"
 #include "vcl/TTimer.h"
 
@@ -25,8 +27,11 @@ class TWatchedFolder;
 
 class TAutoRefresh {
 public:
-    // How long after the first change of a batch the batch is applied, in milliseconds.
-    static constexpr unsigned Delay = 100;
+    // How long after the first change of a batch the batch is applied, in milliseconds, unless
+    // changes go on.
+    static constexpr unsigned Delay = 30;
+    // The most intervals of Delay a batch waits while changes go on.
+    static constexpr int LongestWait = 10;
     // Past so many names gathered for one folder the folder is read again whole instead.
     static constexpr std::size_t NamesLimit = std::size_t{1} << 16;
 
@@ -41,12 +46,8 @@ public:
     // watch to the block of the folder's children once they are read.
     std::unique_ptr<TWatchedFolder> Begin(const std::string& aPath);
     void Attach(std::unique_ptr<TWatchedFolder> aWatch, TTreeNodeBlock& aBlock);
-    // Drops whatever was gathered and stops the timer.
-    void Clear();
     // How many folders are watched.
     std::size_t WatchCount() const { return FWatchCount; }
-    // Whether changes wait for the timer.
-    bool Pending() const { return !FPending.empty(); }
 
     // What a batch holds for one watched folder.
     struct TFolderChange {
@@ -96,6 +97,8 @@ private:
     std::vector<TPairedMove> FMoves;
     std::size_t FWatchCount = 0;
     std::string FNotice; // the watcher's notice, shown at the next tick
+    int FIntervals = 0;            // of the batch, run out so far
+    std::uint64_t FDelivered = 0;  // the watcher's deliveries when the timer started or last ran out
 };
 
 } // namespace shellctrls

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <optional>
 #include <unordered_map>
+#include <type_traits>
 #include <unordered_set>
 #include <utility>
 
@@ -899,8 +900,8 @@ bool TShellTreeView::ApplyEntries(TTreeNode& aFolder, const TAutoRefresh::TFolde
         return true;
     }
 
-    // The entries the folder holds now that the tree takes in, as a fill takes them, by the
-    // keys of their places.
+    // The entries the folder holds now that the tree takes in, as a fill takes them, in the
+    // order of the keys of their places.
     struct TKept {
         std::string_view Name;
         bool IsFolder;
@@ -910,66 +911,94 @@ bool TShellTreeView::ApplyEntries(TTreeNode& aFolder, const TAutoRefresh::TFolde
     std::vector<TKept> kept;
     OfferEntries(*item, old->Prefix, old->ShellFolder, found,
                  [&](const host::TShellNames::TEntry& aEntry, std::string_view aName) {
-                     kept.push_back({aName, aEntry.IsFolder, aEntry.IsFolder && aEntry.HasChildren != host::THasChildren::No,
-                                     shell->ShowingKey(aName, aEntry.IsFolder)});
+                     TKept entry{aName, aEntry.IsFolder, aEntry.IsFolder && aEntry.HasChildren != host::THasChildren::No, {}};
+                     shell->ShowingKey(aName, aEntry.IsFolder, entry.Key);
+                     kept.push_back(std::move(entry));
                  });
     std::sort(kept.begin(), kept.end(), [](const TKept& a, const TKept& b) { return a.Key < b.Key; });
 
+    // The children are in the order of their keys: a few names are looked for, many are met in
+    // one pass over the children. Each key is made in a buffer used again.
     const std::uint32_t count = old->Count();
-    const auto keyOf = [&](std::uint32_t aIndex) {
+    std::string nodeKey;
+    const auto keyOf = [&](std::uint32_t aIndex) -> const std::string& {
         const TTreeNode& node = old->Node(aIndex);
-        return shell->ShowingKey(node.FText, node.FIsFolder);
+        shell->ShowingKey(node.FText, node.FIsFolder, nodeKey);
+        return nodeKey;
     };
-    // The children are in the order of their keys.
-    const auto place = [&](const std::string& aKey) {
-        std::uint32_t low = 0;
-        std::uint32_t high = count;
-        while (low < high) {
-            const std::uint32_t middle = low + (high - low) / 2;
-            if (keyOf(middle) < aKey)
-                low = middle + 1;
-            else
-                high = middle;
-        }
-        return low;
-    };
-    const auto holds = [&](std::uint32_t aIndex, std::string_view aName, bool aIsFolder) {
-        return aIndex < count && old->Node(aIndex).FText == aName && old->Node(aIndex).FIsFolder == aIsFolder;
-    };
-    std::vector<std::string_view> keptKeys;
-    keptKeys.reserve(kept.size());
-    for (const TKept& entry : kept)
-        keptKeys.push_back(entry.Key);
-    const auto takes = [&](std::string_view aKey) { return std::binary_search(keptKeys.begin(), keptKeys.end(), aKey); };
     std::vector<bool> removed(count, false);
     std::vector<TTreeNodeBlock::TAddition> added;
-    if (aChange.All) {
-        // Every child is looked at: one the folder no longer holds, or the tree no longer takes,
-        // goes.
-        std::vector<std::string> keys(count);
-        for (std::uint32_t i = 0; i < count; ++i) {
-            keys[i] = keyOf(i);
-            removed[i] = !takes(keys[i]);
-        }
-        for (const TKept& entry : kept) {
-            const auto at = static_cast<std::uint32_t>(std::lower_bound(keys.begin(), keys.end(), entry.Key) - keys.begin());
-            if (!holds(at, entry.Name, entry.IsFolder))
-                added.push_back({at, entry.Name, entry.IsFolder, entry.MayHaveChildren});
-        }
-    } else {
-        // Only the entries the events named: a node of such a name (of either kind) that the
-        // folder no longer holds goes, an entry the tree has no node for comes.
+    const auto add = [&](std::uint32_t aBefore, const TKept& aEntry) {
+        added.push_back({aBefore, aEntry.Name, aEntry.IsFolder, aEntry.MayHaveChildren});
+    };
+    std::size_t depth = 1;
+    while ((std::size_t{1} << depth) < count)
+        ++depth;
+    if (!aChange.All && (2 * aChange.Names.size() + kept.size()) * depth < count) {
+        const auto place = [&](const std::string& aKey) {
+            std::uint32_t low = 0;
+            std::uint32_t high = count;
+            while (low < high) {
+                const std::uint32_t middle = low + (high - low) / 2;
+                if (keyOf(middle) < aKey)
+                    low = middle + 1;
+                else
+                    high = middle;
+            }
+            return low;
+        };
+        const auto holds = [&](std::uint32_t aIndex, const std::string& aKey) {
+            return aIndex < count && keyOf(aIndex) == aKey;
+        };
+        const auto takes = [&](const std::string& aKey) {
+            return std::binary_search(kept.begin(), kept.end(), aKey, [](const auto& a, const auto& b) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(a)>, TKept>)
+                    return a.Key < b;
+                else
+                    return a < b.Key;
+            });
+        };
+        // A node of a name the events named (of either kind) that is no longer taken goes; an
+        // entry taken that has no node comes.
+        std::string key;
         for (const std::string& name : aChange.Names)
             for (const bool isFolder : {true, false}) {
-                const std::string key = shell->ShowingKey(name, isFolder);
-                if (const std::uint32_t at = place(key); holds(at, name, isFolder))
+                shell->ShowingKey(name, isFolder, key);
+                if (const std::uint32_t at = place(key); holds(at, key))
                     removed[at] = !takes(key);
             }
-        for (const TKept& entry : kept) {
-            const std::uint32_t at = place(entry.Key);
-            if (!holds(at, entry.Name, entry.IsFolder))
-                added.push_back({at, entry.Name, entry.IsFolder, entry.MayHaveChildren});
+        for (const TKept& entry : kept)
+            if (const std::uint32_t at = place(entry.Key); !holds(at, entry.Key))
+                add(at, entry);
+    } else {
+        // The same merged with the children in one pass, the names the events gave (as either
+        // kind) in the order of their keys as well: a child that matches no entry taken goes if
+        // the events named it (every child, when the whole folder is looked at).
+        std::vector<std::string> named;
+        if (!aChange.All) {
+            named.resize(2 * aChange.Names.size());
+            for (std::size_t i = 0; i < aChange.Names.size(); ++i) {
+                shell->ShowingKey(aChange.Names[i], true, named[2 * i]);
+                shell->ShowingKey(aChange.Names[i], false, named[2 * i + 1]);
+            }
+            std::sort(named.begin(), named.end());
         }
+        std::size_t next = 0;
+        std::size_t nextNamed = 0;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const std::string& key = keyOf(i);
+            for (; next < kept.size() && kept[next].Key < key; ++next)
+                add(i, kept[next]);
+            if (next < kept.size() && kept[next].Key == key) {
+                ++next;
+                continue;
+            }
+            while (nextNamed < named.size() && named[nextNamed] < key)
+                ++nextNamed;
+            removed[i] = aChange.All || (nextNamed < named.size() && named[nextNamed] == key);
+        }
+        for (; next < kept.size(); ++next)
+            add(count, kept[next]);
     }
     if (added.empty() && std::find(removed.begin(), removed.end(), true) == removed.end())
         return false;

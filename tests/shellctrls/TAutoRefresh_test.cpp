@@ -194,6 +194,37 @@ TEST_F(LiveTree, ChangesOnDiskShowInPlace)
     fs::remove(FDir.Path() + "-out.txt");
 }
 
+// In a large folder a few changes are looked up among the nodes rather than met in a pass over
+// them: the nodes come out as a fresh read gives them all the same.
+TEST_F(LiveTree, FewChangesInALargeFolder)
+{
+    for (int i = 0; i < 500; ++i)
+        Touch("f" + std::to_string(i) + ".pas");
+    fs::create_directory(FDir.Path("m"));
+    Open();
+    const std::function<void()> changes[] = {
+        [&] { Touch("f250a.pas"); },
+        [&] { Remove("f0.pas"); },
+        [&] { Move("f3.pas", "F3.PAS"); },
+        [&] {
+            Remove("f7.pas");
+            fs::create_directory(FDir.Path("f7.pas"));
+        },
+        [&] { Remove("m"); },
+        [&] { fs::create_directory(FDir.Path("A")); },
+    };
+    for (const auto& change : changes) {
+        change();
+        Settle();
+        const std::string shown = Shown();
+        FTree->Refresh(Root());
+        EXPECT_EQ(shown, Shown());
+    }
+    EXPECT_EQ(Root()->Item(0)->Text(), "A");
+    EXPECT_EQ(Root()->Item(1)->Text(), "f7.pas");
+    EXPECT_EQ(Root()->Count(), 501);
+}
+
 // A renamed item stays selected under its new name, in its folder or another; a removed one hands
 // the selection to the next item still there, else the one before, else its folder, as Delete
 // does; a selection inside a removed folder goes to the folder's next sibling.
@@ -263,6 +294,37 @@ TEST_F(LiveTree, ARenamedFolderStaysOpenAndABurstIsOneUpdate)
     EXPECT_EQ(Node("lib")->Count(), 10002);
     EXPECT_EQ(Node("lib")->Item(1)->Text(), "n0");
     EXPECT_EQ(Node("lib")->Item(10001)->Text(), "v.pas");
+}
+
+// Changes delivered again before the delay runs out put the update off until they stop, so that
+// a burst is one update; a stream that never stops still shows after LongestWait intervals.
+TEST_F(LiveTree, ABurstGoingOnIsOneUpdate)
+{
+    Open();
+    TShapeCounter counter;
+    const auto advance = [](unsigned aMilliseconds) { vcl::HeadlessHost().AdvanceTimers(aMilliseconds); };
+    Touch("a");
+    FWatcher.Deliver();
+    advance(TAutoRefresh::Delay / 2);
+    Touch("b");
+    FWatcher.Deliver();
+    advance(TAutoRefresh::Delay / 2);
+    Touch("c");
+    FWatcher.Deliver();
+    advance(TAutoRefresh::Delay);
+    EXPECT_EQ(counter.Shapes, 0);
+    advance(TAutoRefresh::Delay);
+    EXPECT_EQ(counter.Shapes, 1);
+    EXPECT_EQ(Shown(), "R|.a|.b|.c");
+
+    // A change every half interval: each batch waits LongestWait intervals.
+    constexpr int Wait = 2 * TAutoRefresh::LongestWait;
+    for (int i = 0; i < 2 * Wait; ++i) {
+        Touch("s" + std::to_string(i));
+        FWatcher.Deliver();
+        advance(TAutoRefresh::Delay / 2);
+        EXPECT_EQ(counter.Shapes, i < Wait - 1 ? 1 : i < 2 * Wait - 1 ? 2 : 3) << i;
+    }
 }
 
 // More events than the kernel queues (an overflow) read the watched folders again.

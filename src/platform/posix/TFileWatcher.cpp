@@ -111,6 +111,7 @@ void TFileWatcher::Deliver()
     using TKind = host::TFolderEvent::TKind;
     FBuffer.resize(BufferSize);
     std::vector<TWatch*> receivers;
+    bool handed = false;
     while (true) {
         const ssize_t got = ::read(FFd, FBuffer.data(), FBuffer.size());
         if (got <= 0) {
@@ -154,6 +155,10 @@ void TFileWatcher::Deliver()
                 // of it.
                 if (event.mask & IN_IGNORED)
                     FFolders.erase(folder);
+            }
+            if (!receivers.empty() && !handed) {
+                handed = true;
+                ++FDeliveries;
             }
             for (TWatch* watch : receivers)
                 watch->Events.FolderEvent(told);

@@ -10,6 +10,7 @@
 #include "host/IFileWatcher.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -33,6 +34,7 @@ public:
     // Absolute paths of folders only.
     std::unique_ptr<host::IFolderWatch> Watch(const std::string& aPath, host::IFolderEvents& aEvents) override;
     void Deliver() override;
+    std::uint64_t Deliveries() const override { return FDeliveries; }
     std::string TakeNotice() override;
 
 private:
@@ -48,6 +50,7 @@ private:
     std::string FNotice;
     bool FNoticeGiven = false;
     std::vector<char> FBuffer;
+    std::uint64_t FDeliveries = 0;
 };
 
 } // namespace posix

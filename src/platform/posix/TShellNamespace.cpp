@@ -82,17 +82,24 @@ std::uint64_t KeyPiece(std::string_view aKey, std::size_t aDepth)
 }
 
 // The key a name sorts by: folded without regard to case (ASCII directly, anything else through
-// rtl's case folding), into aKey.
-void FoldInto(std::string_view aName, std::string& aKey)
+// rtl's case folding), appended to aKey.
+void AppendFolded(std::string_view aName, std::string& aKey)
 {
     if (std::all_of(aName.begin(), aName.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        aKey.assign(aName);
-        for (char& c : aKey)
-            if (c >= 'A' && c <= 'Z')
+        const std::size_t start = aKey.size();
+        aKey.append(aName);
+        for (std::size_t i = start; i < aKey.size(); ++i)
+            if (char& c = aKey[i]; c >= 'A' && c <= 'Z')
                 c = static_cast<char>(c + ('a' - 'A'));
     } else {
-        aKey = rtl::FoldedKey(aName);
+        aKey += rtl::FoldedKey(aName);
     }
+}
+
+void FoldInto(std::string_view aName, std::string& aKey)
+{
+    aKey.clear();
+    AppendFolded(aName, aKey);
 }
 
 // Orders the entries of a folder for showing (see SortForShowing). Each name is folded once and a
@@ -418,19 +425,14 @@ bool TShellNamespace::EnumNamesOf(const host::TItemIDList& aFolder, std::uint32_
     return true;
 }
 
-std::string TShellNamespace::ShowingKey(std::string_view aName, bool aIsFolder)
+void TShellNamespace::ShowingKey(std::string_view aName, bool aIsFolder, std::string& aKey)
 {
     // The folded key holds no zero byte, so one ends it: a key that is the beginning of another
     // sorts first, as SortForShowing sorts it.
-    std::string folded;
-    FoldInto(aName, folded);
-    std::string key;
-    key.reserve(folded.size() + aName.size() + 2);
-    key += aIsFolder ? '\x01' : '\x02';
-    key += folded;
-    key += '\0';
-    key += aName;
-    return key;
+    aKey.assign(1, aIsFolder ? '\x01' : '\x02');
+    AppendFolded(aName, aKey);
+    aKey += '\0';
+    aKey += aName;
 }
 
 std::vector<host::TShellItem> TShellNamespace::EnumItems(const host::TItemIDList& aFolder, std::uint32_t aFlags)

@@ -40,7 +40,7 @@ public:
                      host::TShellNames& aFound) override;
     // Folders first, then the name folded without regard to case, then the name itself: the order
     // EnumNames sorts in.
-    std::string ShowingKey(std::string_view aName, bool aIsFolder) override;
+    void ShowingKey(std::string_view aName, bool aIsFolder, std::string& aKey) override;
     host::ComPtr<host::IShellFolder> BindToFolder(const host::TItemIDList& aFolder) override;
     std::vector<host::TShellCommand> ContextMenu(const std::vector<host::TItemIDList>& aItems) override;
     bool InvokeCommand(const std::vector<host::TItemIDList>& aItems, const std::string& aVerb) override;

@@ -68,8 +68,11 @@ TEST(TFileWatcher, TellsEachChangeOfTheEntries)
     fs::remove(dir.Path("b/z.txt"));
     EXPECT_TRUE(a.Events.empty());
     EXPECT_TRUE(Readable(watcher.Handle()));
+    EXPECT_EQ(watcher.Deliveries(), 0u);
     watcher.Deliver();
     EXPECT_FALSE(Readable(watcher.Handle()));
+    watcher.Deliver();
+    EXPECT_EQ(watcher.Deliveries(), 1u) << "only calls that hand events over count";
     EXPECT_EQ(a.Events, (std::vector<std::string>{"added x.txt", "added sub", "from x.txt", "to y.txt", "from y.txt",
                                                    "removed sub"}));
     EXPECT_EQ(b.Events, (std::vector<std::string>{"to z.txt", "removed z.txt"}));
