@@ -2,13 +2,18 @@
 // What the benchmarks share: the floor most of them are measured against (listing a folder's
 // names and kinds with std::filesystem, as a listing program reads them) and the console
 // reporter that keeps each benchmark's time per iteration, so that a program can print its
-// figures as ratios to that floor measured in the same run; and the heap in use, for figures of
-// memory.
+// figures as ratios to that floor measured in the same run; the heap in use and the resident
+// memory, for figures of memory; and the kernel's count of system calls.
 #include <benchmark/benchmark.h>
 
+#include <linux/perf_event.h>
 #include <malloc.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <utility>
@@ -31,6 +36,66 @@ inline std::size_t HeapInUse()
     const struct mallinfo2 info = mallinfo2();
     return info.uordblks + info.hblkhd;
 }
+
+// A line of /proc/self/status in bytes ("RssAnon", "VmHWM"); -1 when there is none.
+inline long StatusBytes(const std::string& aField)
+{
+    std::ifstream status("/proc/self/status");
+    std::string word;
+    while (status >> word)
+        if (word == aField + ":") {
+            long kilobytes = -1;
+            status >> kilobytes;
+            return kilobytes < 0 ? -1 : kilobytes * 1024;
+        }
+    return -1;
+}
+
+// The process's anonymous resident memory once the allocator has given back what is free: what
+// a piece of work keeps is its growth.
+inline long ResidentAnon()
+{
+    ::malloc_trim(0);
+    return StatusBytes("RssAnon");
+}
+
+// The kernel's count of this thread's system calls (the raw_syscalls:sys_enter tracepoint).
+class TSystemCalls {
+public:
+    TSystemCalls()
+    {
+        std::ifstream id("/sys/kernel/tracing/events/raw_syscalls/sys_enter/id");
+        long config = -1;
+        if (!(id >> config)) {
+            std::ifstream old("/sys/kernel/debug/tracing/events/raw_syscalls/sys_enter/id");
+            if (!(old >> config))
+                return;
+        }
+        perf_event_attr attr{};
+        attr.type = PERF_TYPE_TRACEPOINT;
+        attr.size = sizeof attr;
+        attr.config = static_cast<std::uint64_t>(config);
+        attr.disabled = 0;
+        FFd = static_cast<int>(::syscall(SYS_perf_event_open, &attr, 0, -1, -1, 0));
+    }
+    ~TSystemCalls()
+    {
+        if (FFd >= 0)
+            ::close(FFd);
+    }
+    TSystemCalls(const TSystemCalls&) = delete;
+    TSystemCalls& operator=(const TSystemCalls&) = delete;
+    bool Counting() const { return FFd >= 0; }
+    // The count so far; reading it is one call, which the next count includes.
+    long Count() const
+    {
+        long long count = 0;
+        return FFd >= 0 && ::read(FFd, &count, sizeof count) == sizeof count ? static_cast<long>(count) : -1;
+    }
+
+private:
+    int FFd = -1;
+};
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:

@@ -1,8 +1,9 @@
 // The idle step's cost for the version-control update rules: every SVN action shown (six in the
 // Kavrin menu, six on the explorer's tool bar) and a file selected ten folders deep in a real
-// working copy. The figure is the number of file-system probes one idle step makes per action,
-// against the goal of two, and the time of one step against that of the same number of bare
-// probes (stat of the marker names), measured in the same run.
+// working copy. The figures are the number of file-system probes one idle step makes per action
+// and the system calls it makes per action, as the kernel counts them (raw_syscalls:sys_enter,
+// for this thread), against the goal of two; and the time of one step against that of the same
+// number of bare probes (stat of the marker names), measured in the same run.
 #include "RunProgram.h"
 #include "TProbeCounter.h"
 #include "TSimSession.h"
@@ -48,6 +49,16 @@ void BM_IdleStep(benchmark::State& state)
         g_probesPerStep = g_counter->Probes - before;
     }
     state.counters["probes/action"] = static_cast<double>(g_probesPerStep) / SvnActions;
+    // One step more, its system calls counted (the read of the count that ends it not among them).
+    const kavrin_bench::TSystemCalls calls;
+    if (!calls.Counting()) {
+        state.SkipWithError("the kernel does not count system calls here (perf_event_open)");
+        return;
+    }
+    const long start = calls.Count();
+    vcl::Application().Idle();
+    const long made = calls.Count() - start - 1;
+    state.counters["calls/action"] = static_cast<double>(made) / SvnActions;
 }
 BENCHMARK(BM_IdleStep)->Unit(benchmark::kMicrosecond);
 
@@ -112,7 +123,7 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
 
     std::printf("\nOne idle step with %d SVN actions and a file ten folders deep in a working copy:\n", SvnActions);
-    std::printf("  %.2f probes per action (goal: at most 2)\n", static_cast<double>(g_probesPerStep) / SvnActions);
+    std::printf("  %.2f probes per action\n", static_cast<double>(g_probesPerStep) / SvnActions);
     const auto step = reporter.Times.find("BM_IdleStep");
     const auto floor = reporter.Times.find("BM_BareProbes");
     if (step != reporter.Times.end() && floor != reporter.Times.end() && floor->second > 0)

@@ -38,8 +38,6 @@
 #include <QTimer>
 
 #include <fcntl.h>
-#include <linux/perf_event.h>
-#include <sys/ioctl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -47,7 +45,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -222,42 +219,6 @@ void BM_FolderReadAgain(benchmark::State& state)
         fs::remove(file);
 }
 
-// The kernel's count of this thread's system calls.
-class TSystemCalls {
-public:
-    TSystemCalls()
-    {
-        std::ifstream id("/sys/kernel/tracing/events/raw_syscalls/sys_enter/id");
-        long config = -1;
-        if (!(id >> config)) {
-            std::ifstream old("/sys/kernel/debug/tracing/events/raw_syscalls/sys_enter/id");
-            if (!(old >> config))
-                return;
-        }
-        perf_event_attr attr{};
-        attr.type = PERF_TYPE_TRACEPOINT;
-        attr.size = sizeof attr;
-        attr.config = static_cast<std::uint64_t>(config);
-        attr.disabled = 0;
-        FFd = static_cast<int>(::syscall(SYS_perf_event_open, &attr, 0, -1, -1, 0));
-    }
-    ~TSystemCalls()
-    {
-        if (FFd >= 0)
-            ::close(FFd);
-    }
-    bool Counting() const { return FFd >= 0; }
-    // The count so far; reading it is one call, which the next count includes.
-    long Count() const
-    {
-        long long count = 0;
-        return FFd >= 0 && ::read(FFd, &count, sizeof count) == sizeof count ? static_cast<long>(count) : -1;
-    }
-
-private:
-    int FFd = -1;
-};
-
 // A tree with a hundred folders filled (and watched while aWatched).
 std::unique_ptr<shellctrls::TShellTreeView> TreeOfFolders(bool aWatched)
 {
@@ -276,7 +237,7 @@ std::unique_ptr<shellctrls::TShellTreeView> TreeOfFolders(bool aWatched)
 // System calls of one idle step, with the folders watched (ours) and not (the floor).
 void IdleStep(benchmark::State& state, bool aWatched)
 {
-    const TSystemCalls calls;
+    const kavrin_bench::TSystemCalls calls;
     if (!calls.Counting()) {
         state.SkipWithError("the kernel does not count system calls here (perf_event_open)");
         return;

@@ -124,9 +124,16 @@ std::optional<host::TEntryAttributes> TFileSystem::FindEntry(const std::string& 
     if (aName.empty() || aName == "." || aName == ".." || aName.find('/') != std::string::npos)
         return std::nullopt; // not the name of an entry directly inside a folder
     const std::string path = (aFolder.empty() || aFolder.back() == '/' ? aFolder : aFolder + "/") + aName;
+    // One look at the entry itself; only a link is followed, with a second look, and a dangling
+    // link is the link. A probe for a name that is not there (as most are) costs one call.
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 && ::lstat(path.c_str(), &info) != 0)
+    if (::lstat(path.c_str(), &info) != 0)
         return std::nullopt;
+    if (S_ISLNK(info.st_mode)) {
+        struct stat target {};
+        if (::stat(path.c_str(), &target) == 0)
+            info = target;
+    }
     host::TEntryAttributes attributes;
     attributes.IsDirectory = S_ISDIR(info.st_mode);
     attributes.Hidden = aName.front() == '.';
