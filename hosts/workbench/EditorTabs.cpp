@@ -16,10 +16,14 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSaveFile>
 #include <QSignalBlocker>
+#include <QTextCursor>
 #include <QTextStream>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace workbench {
 
@@ -138,6 +142,7 @@ EditorTabs::EditorTabs(WorkbenchIDE& ide, QWidget* parent) : QTabWidget(parent),
     });
     connect(m_watcher, &OpenFileWatcher::removed, this, [this](const QString& name) { setRemoved(name, true); });
     connect(m_watcher, &OpenFileWatcher::restored, this, [this](const QString& name) { setRemoved(name, false); });
+    connect(m_watcher, &OpenFileWatcher::changed, this, &EditorTabs::changedOnDisk);
 }
 
 EditorTabs::~EditorTabs() = default;
@@ -165,6 +170,58 @@ bool EditorTabs::modified(int index) const
 {
     const QPlainTextEdit* e = editor(index);
     return e && e->document()->isModified();
+}
+
+void EditorTabs::changedOnDisk(const QString& name)
+{
+    const int index = indexOf(name);
+    if (index < 0)
+        return;
+    const QString native = QDir::toNativeSeparators(name);
+    if (modified(index)) {
+        const QPointer<QWidget> page = widget(index);
+        QMessageBox box(QMessageBox::Question, tr("File Changed"),
+                        tr("%1 was changed on disk by another program.\nRead it again and lose the changes made here?")
+                            .arg(native),
+                        QMessageBox::Yes | QMessageBox::No, this);
+        box.setObjectName(QStringLiteral("FileChanged"));
+        box.setDefaultButton(QMessageBox::No);
+        if (box.exec() != QMessageBox::Yes || !page) {
+            emit statusMessage(tr("%1 was changed on disk; the changes made here are kept.").arg(native));
+            return;
+        }
+        if (reload(indexOf(page)))
+            emit statusMessage(tr("%1 was read again: another program changed it.").arg(native));
+        return;
+    }
+    if (reload(index))
+        emit statusMessage(tr("%1 was read again: another program changed it.").arg(native));
+}
+
+bool EditorTabs::reload(int index)
+{
+    QPlainTextEdit* edit = editor(index);
+    if (!edit)
+        return false;
+    const QString path = fileName(index);
+    QFile file(path);
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.read(MaxFileSize + 1) : QByteArray();
+    if (!file.isOpen() || bytes.size() > MaxFileSize) {
+        emit statusMessage(tr("Cannot read %1 again").arg(QDir::toNativeSeparators(path)));
+        return false;
+    }
+    // Where the user was, as near as the new text allows.
+    const int position = edit->textCursor().position();
+    const int vertical = edit->verticalScrollBar()->value();
+    const int horizontal = edit->horizontalScrollBar()->value();
+    edit->setPlainText(QString::fromUtf8(bytes));
+    QTextCursor cursor = edit->textCursor();
+    cursor.setPosition(std::min(position, edit->document()->characterCount() - 1));
+    edit->setTextCursor(cursor);
+    edit->verticalScrollBar()->setValue(vertical);
+    edit->horizontalScrollBar()->setValue(horizontal);
+    edit->document()->setModified(false);
+    return true;
 }
 
 bool EditorTabs::removed(int index) const

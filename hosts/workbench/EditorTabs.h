@@ -7,7 +7,9 @@
 // renamed, by the explorer's tree or any other program, keeps its tab under the new name, with
 // its module renamed as the IDE renames one (its notifiers hear ModuleRenamed, and the active
 // project's reference follows); a file deleted or moved away is marked in its tab, and saving it
-// asks where.
+// asks where; a file another program changed is read again when its tab holds no changes of its
+// own (the cursor and the view stay where they were), and otherwise the user is asked whether to
+// read it again and lose them.
 #include <QString>
 #include <QStringList>
 #include <QTabWidget>
@@ -84,6 +86,10 @@ private:
     // The tab's file is now newName: the tab, its module and the project follow.
     void followRename(int index, const QString& newName);
     void setRemoved(const QString& fileName, bool removed);
+    // The file changed on disk: read again, after asking when the tab holds changes of its own.
+    void changedOnDisk(const QString& fileName);
+    // Reads the tab's file again; false (and a message on the status) when it cannot be read.
+    bool reload(int index);
 
     WorkbenchIDE& m_ide;
     OpenFileWatcher* m_watcher = nullptr;

@@ -45,10 +45,22 @@ OpenFileWatcher::OpenFileWatcher(QObject* parent) : QObject(parent)
     connect(&m_delay, &QTimer::timeout, this, &OpenFileWatcher::check);
     // From the first report on, not the last: a folder that changes all the time (the home
     // folder, /tmp) must not put the look off for ever.
-    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] {
+    const auto later = [this] {
         if (!m_delay.isActive())
             m_delay.start();
-    });
+    };
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, later);
+    // A file written where it is: its folder's entries stay as they were.
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, later);
+}
+
+OpenFileWatcher::Stamp OpenFileWatcher::stampOf(const QString& path)
+{
+    const std::optional<struct stat> info = statOf(path);
+    if (!info)
+        return {};
+    return {static_cast<qint64>(info->st_size),
+            static_cast<qint64>(info->st_mtim.tv_sec) * 1000000000 + info->st_mtim.tv_nsec};
 }
 
 std::vector<OpenFileWatcher::Identity> OpenFileWatcher::chainOf(const QString& path)
@@ -112,6 +124,7 @@ void OpenFileWatcher::watch(const QString& path)
 {
     File& file = m_files[path];
     file.chain = chainOf(path);
+    file.stamp = stampOf(path);
     file.gone = file.chain.empty();
     updateWatches();
 }
@@ -126,7 +139,7 @@ void OpenFileWatcher::check()
 {
     // Worked out first and told afterwards: whoever hears of a change may watch and unwatch.
     struct Change {
-        enum Kind { Renamed, Removed, Restored } kind;
+        enum Kind { Renamed, Removed, Restored, Changed } kind;
         QString path;
         QString newPath;
     };
@@ -138,10 +151,19 @@ void OpenFileWatcher::check()
         if (const std::optional<struct stat> info = statOf(path); info && S_ISREG(info->st_mode)) {
             // Still at its path, perhaps a new file of the same name (saved as a copy that
             // replaced it): that is the file now.
-            if (file.gone || file.chain.empty() || !(file.chain.back() == Identity{info->st_dev, info->st_ino}))
+            const bool replaced =
+                file.chain.empty() || !(file.chain.back() == Identity{info->st_dev, info->st_ino});
+            if (file.gone || replaced)
                 file.chain = chainOf(path);
+            // The file watched before is another one: the new one is watched from here on.
+            if (replaced && m_watcher.files().contains(path))
+                m_watcher.removePath(path);
             if (file.gone)
                 changes.push_back({Change::Restored, path, {}});
+            if (const Stamp now = stampOf(path); replaced || !(now == file.stamp)) {
+                file.stamp = now;
+                changes.push_back({Change::Changed, path, {}});
+            }
             file.gone = file.chain.empty();
             files.insert(path, file);
             continue;
@@ -166,6 +188,7 @@ void OpenFileWatcher::check()
         case Change::Renamed: emit renamed(change.path, change.newPath); break;
         case Change::Removed: emit removed(change.path); break;
         case Change::Restored: emit restored(change.path); break;
+        case Change::Changed: emit changed(change.path); break;
         }
     }
 }
@@ -184,7 +207,11 @@ void OpenFileWatcher::updateWatches()
                 break;
             wanted.insert(folder);
         }
-    const QStringList watched = m_watcher.directories();
+    // And the files that are there, for what is written into them.
+    for (auto it = m_files.cbegin(); it != m_files.cend(); ++it)
+        if (!it.value().gone)
+            wanted.insert(it.key());
+    const QStringList watched = m_watcher.directories() + m_watcher.files();
     QStringList stale;
     for (const QString& folder : watched)
         if (!wanted.contains(folder))

@@ -8,7 +8,9 @@
 // is found under its new name; one found nowhere, or found where another watched file is, is gone
 // (deleted, moved to the trash or into another folder). A gone file that comes back to its path is
 // there again. The same serves the renames and removals of the workbench's own tree and those of
-// any other program.
+// any other program. The files themselves are watched as well: one whose content on disk is not
+// what it was when it was last watched (read or saved: its size, time of change or identity
+// differ) has changed.
 #include <QFileSystemWatcher>
 #include <QMap>
 #include <QObject>
@@ -44,6 +46,8 @@ signals:
     void removed(const QString& path);
     // A file that was gone is at its path again.
     void restored(const QString& path);
+    // The file at its path is not the one last watched there, or its content changed since.
+    void changed(const QString& path);
 
 private:
     struct Identity {
@@ -51,11 +55,20 @@ private:
         ino_t inode = 0;
         bool operator==(const Identity&) const = default;
     };
+    // When and how far a file was last written.
+    struct Stamp {
+        qint64 size = -1;
+        qint64 changedAt = 0; // nanoseconds
+        bool operator==(const Stamp&) const = default;
+    };
     struct File {
         // "/", then each folder on the path, then the file; empty when any is missing.
         std::vector<Identity> chain;
+        Stamp stamp;
         bool gone = false;
     };
+
+    static Stamp stampOf(const QString& path);
 
     static std::vector<Identity> chainOf(const QString& path);
     // Where the file of that chain is now, going down from "/" by the names of the old path

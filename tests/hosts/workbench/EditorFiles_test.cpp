@@ -26,6 +26,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTabBar>
+#include <QTextCursor>
 #include <QTest>
 
 namespace workbench::test {
@@ -219,6 +220,54 @@ TEST_F(EditorFilesTest, RemovedFilesAreMarkedAndSavingAsksWhere)
     fixture.writeFile(QStringLiteral("two/b.pas"), "unit b;\n");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !tabs().removed(tabs().indexOf(b)); }, FollowTimeout));
     EXPECT_EQ(shownText(tabs().indexOf(b)), QStringLiteral("b.pas"));
+    expectNoStrayDialogs();
+}
+
+// A file another program writes is read again in its tab when the tab holds no changes of its
+// own, the cursor where it was; with changes of its own the user is asked first: No keeps them,
+// Yes reads the file again. The workbench's own save is no change from outside.
+TEST_F(EditorFilesTest, FilesChangedOutsideAreReadAgainOrAskFirst)
+{
+    const int index = tabs().indexOf(a);
+    QPlainTextEdit* edit = tabs().editor(index);
+    QTextCursor cursor = edit->textCursor();
+    cursor.setPosition(3);
+    edit->setTextCursor(cursor);
+    const auto reads = [&](const char* text) {
+        return QTest::qWaitFor([&] { return edit->toPlainText() == QLatin1String(text); }, FollowTimeout);
+    };
+    fixture.writeFile(QStringLiteral("one/a.pas"), "unit a;\n// from outside\n");
+    ASSERT_TRUE(reads("unit a;\n// from outside\n"));
+    EXPECT_FALSE(tabs().modified(index));
+    EXPECT_EQ(edit->textCursor().position(), 3);
+
+    edit->appendPlainText(QStringLiteral("// mine"));
+    QString asked;
+    const auto answer = [&](QMessageBox::StandardButton aButton) {
+        answers.expect(QStringLiteral("FileChanged"), [&asked, aButton](QWidget& widget) {
+            auto& box = static_cast<QMessageBox&>(widget);
+            asked = box.text();
+            QTest::mouseClick(box.button(aButton), Qt::LeftButton);
+        });
+    };
+    answer(QMessageBox::No);
+    fixture.writeFile(QStringLiteral("one/a.pas"), "unit a;\n// second\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answers.pending() == 0; }, FollowTimeout));
+    EXPECT_EQ(asked, a + QStringLiteral(" was changed on disk by another program.\nRead it again and lose the changes "
+                                        "made here?"));
+    EXPECT_EQ(edit->toPlainText(), QStringLiteral("unit a;\n// from outside\n\n// mine"));
+    EXPECT_TRUE(tabs().modified(index));
+    answer(QMessageBox::Yes);
+    fixture.writeFile(QStringLiteral("one/a.pas"), "unit a;\n// third\n");
+    ASSERT_TRUE(reads("unit a;\n// third\n"));
+    EXPECT_FALSE(tabs().modified(index));
+
+    edit->appendPlainText(QStringLiteral("// saved here"));
+    tabs().setCurrentIndex(index);
+    ASSERT_TRUE(tabs().saveCurrent());
+    WorkbenchFixture::wait(3 * OpenFileWatcher::Delay);
+    EXPECT_EQ(edit->toPlainText(), QStringLiteral("unit a;\n// third\n\n// saved here"));
+    EXPECT_FALSE(tabs().modified(index));
     expectNoStrayDialogs();
 }
 
