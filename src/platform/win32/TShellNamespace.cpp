@@ -366,6 +366,31 @@ bool TShellNamespace::InvokeDefault(const host::TItemIDList& aItem, int aShowCmd
     return shell->ShellExecuteEx(info);
 }
 
+host::TItemStatusInfo TShellNamespace::ItemStatus(const std::string& aPathName, bool aIsFolder)
+{
+    return FItemStatus.Status(aPathName, aIsFolder);
+}
+
+void TShellNamespace::RefreshItemStatus(const std::string& aPathName)
+{
+    FItemStatus.Refresh(aPathName);
+}
+
+void TShellNamespace::AdviseItemStatus(host::IItemStatusListener* aListener)
+{
+    FItemStatus.AddListener(aListener);
+}
+
+void TShellNamespace::UnadviseItemStatus(host::IItemStatusListener* aListener)
+{
+    FItemStatus.RemoveListener(aListener);
+}
+
+void TShellNamespace::DeliverItemStatus()
+{
+    FItemStatus.Deliver();
+}
+
 std::optional<std::string> TShellNamespace::PathOf(const host::TItemIDList& aItem)
 {
     const TPidl list = ToPidl(aItem);

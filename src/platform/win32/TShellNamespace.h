@@ -9,10 +9,12 @@
 // asked for. The shell's own context menu (IContextMenu) lists its commands with their verbs and
 // captions (the '&' of a mnemonic taken out) and carries them out; the default action is the
 // shell's for the ID list (ShellExecuteExW). A folder's data object is the shell's one
-// (GetUIObjectOf), offering the items' files as text/uri-list.
+// (GetUIObjectOf), offering the items' files as text/uri-list. An item's version-control status is
+// the overlay its client registers with the shell (TOverlayStatusService).
 //
 // Every call runs on a thread with OLE started (TOleSession).
 #include "host/IShellNamespace.h"
+#include "platform/win32/TOverlayStatusService.h"
 
 namespace win32 {
 
@@ -31,12 +33,21 @@ public:
     std::vector<host::TShellCommand> ContextMenu(const std::vector<host::TItemIDList>& aItems) override;
     bool InvokeCommand(const std::vector<host::TItemIDList>& aItems, const std::string& aVerb) override;
     bool InvokeDefault(const host::TItemIDList& aItem, int aShowCmd) override;
+    // The overlays' statuses through the status service, read on its worker; the host's loop
+    // calls DeliverItemStatus (or waits on ItemStatusService().Handle() first).
+    host::TItemStatusInfo ItemStatus(const std::string& aPathName, bool aIsFolder) override;
+    void RefreshItemStatus(const std::string& aPathName) override;
+    void AdviseItemStatus(host::IItemStatusListener* aListener) override;
+    void UnadviseItemStatus(host::IItemStatusListener* aListener) override;
+    void DeliverItemStatus() override;
+    TOverlayStatusService& ItemStatusService() { return FItemStatus; }
 
     // The file-system path of an item, none for a place outside the file system.
     static std::optional<std::string> PathOf(const host::TItemIDList& aItem);
 
 private:
     void* FDesktop = nullptr; // IShellFolder
+    TOverlayStatusService FItemStatus;
 };
 
 } // namespace win32

@@ -1,6 +1,6 @@
 // What the package does only on Windows, in the in-memory IDE on the Windows platform layer:
 // the system attribute of a version-control marker, drive roots, the command prompt started for
-// real, and names outside the ANSI code page.
+// real, names outside the ANSI code page, and the overlays' statuses in the explorer's tree.
 #include "package/PackageFixture.h"
 
 #include "expert/uExplorerExpert.h"
@@ -10,8 +10,11 @@
 #include "shellctrls/TShellTreeView.h"
 #include "vcl/TAction.h"
 #include "vcl/TApplication.h"
+#include "TestOverlays.h"
 #include "WinTestSupport.h"
 
+#include <algorithm>
+#include <map>
 #include <thread>
 
 using uExplorer::TfrmExplorer;
@@ -125,4 +128,36 @@ TEST_F(OnWindows, NamesOutsideTheAnsiCodePage)
         << "the system's own clipboard";
     ::GlobalUnlock(data);
     ::CloseClipboard();
+}
+
+// The explorer's tree shows the status an installed client's overlay gives each item: asked when
+// the row is, pending meanwhile, handed on at the IDE's idle step, the tree told to paint it.
+TEST_F(OnWindows, TheTreeShowsTheOverlaysStatuses)
+{
+    win32_test::TTestOverlays overlays({{" Tortoise2Modified", 2}, {" Tortoise9Unversioned", 9}});
+    const std::string modified = MakeFile("wc/unit.pas");
+    const std::string unversioned = MakeFile("wc/new unit.pas");
+    overlays.Answer({"modified\t" + modified, "modified\t" + Session.Path("wc"), "unversioned\t" + unversioned});
+    TfrmExplorer& w = Explorer();
+    w.ShellTreeView1->SetRoot(Session.Path("wc"));
+    shellctrls::TTreeNode* root = w.ShellTreeView1->Items().GetFirstNode();
+    ASSERT_NE(root, nullptr);
+    std::map<std::string, const shellctrls::TTreeNode*> rows{{"wc", root}};
+    for (shellctrls::TTreeNode* child = root->GetFirstChild(); child; child = child->GetNextSibling())
+        rows[child->Text()] = child;
+    ASSERT_EQ(rows.size(), 3u);
+    for (const auto& [name, node] : rows)
+        EXPECT_TRUE(w.ShellTreeView1->ItemStatus(*node).Pending) << name;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto settled = [&] {
+        return std::none_of(rows.begin(), rows.end(),
+                            [&](const auto& aRow) { return w.ShellTreeView1->ItemStatus(*aRow.second).Pending; });
+    };
+    while (!settled() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        Session.Idle();
+    }
+    EXPECT_EQ(w.ShellTreeView1->ItemStatus(*rows["wc"]).Status, host::TItemStatus::Modified);
+    EXPECT_EQ(w.ShellTreeView1->ItemStatus(*rows["unit.pas"]).Status, host::TItemStatus::Modified);
+    EXPECT_EQ(w.ShellTreeView1->ItemStatus(*rows["new unit.pas"]).Status, host::TItemStatus::Unversioned);
 }
