@@ -2,9 +2,10 @@
 // What the in-memory IDE takes from the system it runs on: a fresh temporary folder, the
 // registry, the file system and the shell namespace as that system's platform layer provides
 // them, set up for one session and taken down with it. Linux (posix/TSimPlatform.cpp): hive
-// files in the session's folder, the XDG places of the session's home and an inotify watcher. Windows
-// (win32/TSimPlatform.cpp): OLE on this thread, the system's registry with each root key standing
-// in as a key of the session's own, the system's clipboard and the Windows shell.
+// files in the session's folder, the XDG places of the session's home and an inotify watcher.
+// Windows (win32/TSimPlatform.cpp): OLE on this thread, the system's registry with each root key
+// standing in as a key of the session's own, the system's clipboard, the Windows shell and a
+// watcher over ReadDirectoryChangesW.
 #include "host/TItemIDList.h"
 
 #include <memory>

@@ -2,6 +2,7 @@
 
 #include "platform/win32/TClipboard.h"
 #include "platform/win32/TFileSystem.h"
+#include "platform/win32/TFileWatcher.h"
 #include "platform/win32/TOleSession.h"
 #include "platform/win32/TShellNamespace.h"
 #include "platform/win32/TSystemRegistry.h"
@@ -65,6 +66,7 @@ struct TSimPlatform::TParts {
     win32::TFileSystem Files;
     win32::TShellNamespace Namespace;
     win32::TClipboard Clipboard;
+    win32::TFileWatcher Watcher;
 
     explicit TParts(const std::string& aRoot) : StandIn(StandInKey(aRoot)), Registry(StandIn) {}
     ~TParts()
@@ -107,7 +109,7 @@ host::IShellNamespace& TSimPlatform::Namespace()
 
 host::IFileWatcher* TSimPlatform::Watcher()
 {
-    return nullptr;
+    return &FParts->Watcher;
 }
 
 vcl::IClipboard* TSimPlatform::Clipboard()

@@ -3,6 +3,9 @@
 #include "host/IDropSource.h"
 #include "host/IRegistry.h"
 #include "host/TInterfacedImpl.h"
+#include "shellctrls/TAutoRefresh.h"
+#include "shellctrls/TShellFolder.h"
+#include "shellctrls/TShellTreeView.h"
 #include "vcl/Dialogs.h"
 #ifdef _WIN32
 #include "platform/win32/TSystemRegistry.h"
@@ -12,6 +15,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -115,4 +119,77 @@ TEST(TSimSession, DragsEndAsTheSourceDecides)
     EXPECT_EQ(session.DragDrop().Drags[0].Steps, 2);
     EXPECT_EQ(session.DragDrop().Drags[0].UriList, "file:///w/a.pas\r\n");
     EXPECT_FALSE(session.DragDrop().Drags[1].Dropped);
+}
+
+// What changes on disk reaches a tree that follows it at the session's idle step, and shows once
+// the delay has passed, with this system's watcher and shell: made, removed and renamed items in
+// place (in and across folders), a renamed selected item still selected, an open folder renamed
+// still open, a selection inside a removed folder handed to the folder's next sibling, a hidden
+// item left out, a removed root moved up.
+TEST(TSimSession, ChangesReachAWatchingTreeAtIdle)
+{
+    namespace fs = std::filesystem;
+    struct TCase {
+        const char* Name;
+        const char* Select;
+        std::function<void(const sim::TSimSession&)> Change;
+        const char* Shown;
+        const char* Selected;
+    };
+    const auto path = [](const sim::TSimSession& aSession, const char* aRelative) {
+        return fs::u8path(aSession.Path(aRelative));
+    };
+    const TCase cases[] = {
+        {"made", "w/b.pas", [&](const auto& s) { std::ofstream(path(s, "w/a2.pas")); },
+         "R|.lib+|..l.pas|.src+|..in+|...i.pas|.a.pas|.a2.pas|.b.pas", "w/b.pas"},
+        {"removed, selected", "w/a.pas", [&](const auto& s) { fs::remove(path(s, "w/a.pas")); },
+         "R|.lib+|..l.pas|.src+|..in+|...i.pas|.b.pas", "w/b.pas"},
+        {"renamed, selected", "w/a.pas", [&](const auto& s) { fs::rename(path(s, "w/a.pas"), path(s, "w/c.pas")); },
+         "R|.lib+|..l.pas|.src+|..in+|...i.pas|.b.pas|.c.pas", "w/c.pas"},
+        {"moved to another folder", "w/a.pas",
+         [&](const auto& s) { fs::rename(path(s, "w/a.pas"), path(s, "w/lib/a.pas")); },
+         "R|.lib+|..a.pas|..l.pas|.src+|..in+|...i.pas|.b.pas", "w/lib/a.pas"},
+        {"open folder renamed", "w/src/in/i.pas", [&](const auto& s) { fs::rename(path(s, "w/src"), path(s, "w/source")); },
+         "R|.lib+|..l.pas|.source+|..in+|...i.pas|.a.pas|.b.pas", "w/source/in/i.pas"},
+        {"folder removed with its open children", "w/src/in/i.pas", [&](const auto& s) { fs::remove_all(path(s, "w/src")); },
+         "R|.lib+|..l.pas|.a.pas|.b.pas", "w/a.pas"},
+        {"hidden", "w/b.pas", [&](const auto& s) { std::ofstream(path(s, "w/.hidden")); },
+         "R|.lib+|..l.pas|.src+|..in+|...i.pas|.a.pas|.b.pas", "w/b.pas"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        sim::TSimSession session;
+        for (const char* file : {"w/a.pas", "w/b.pas", "w/lib/l.pas", "w/src/in/i.pas"}) {
+            fs::create_directories(path(session, file).parent_path());
+            std::ofstream(path(session, file)) << "unit x;";
+        }
+        shellctrls::TShellTreeView tree(nullptr);
+        tree.SetObjectTypes({shellctrls::otFolders, shellctrls::otNonFolders});
+        tree.SetAutoRefresh(true);
+        tree.SetRoot(session.Path("w"));
+        tree.SetPath(session.Path("w/src/in/i.pas"));
+        tree.SetPath(session.Path("w/lib/l.pas"));
+        tree.SetPath(session.Path(c.Select));
+        c.Change(session);
+        session.Idle();
+        session.Tick(shellctrls::TAutoRefresh::Delay);
+        std::string shown;
+        for (int i = 0; i < tree.Items().Count(); ++i) {
+            const shellctrls::TTreeNode* node = tree.Items()[i];
+            shown += (i ? "|" : "") + std::string(static_cast<std::size_t>(node->Level()), '.') +
+                     (i == 0 ? std::string("R") : node->Text()) + (i > 0 && node->Expanded() ? "+" : "");
+        }
+        EXPECT_EQ(shown, c.Shown);
+        EXPECT_EQ(tree.GetPath(), session.Path(c.Selected));
+    }
+
+    sim::TSimSession session;
+    fs::create_directories(path(session, "w/x/y"));
+    shellctrls::TShellTreeView tree(nullptr);
+    tree.SetAutoRefresh(true);
+    tree.SetRoot(session.Path("w/x/y"));
+    fs::remove_all(path(session, "w/x"));
+    session.Idle();
+    session.Tick(shellctrls::TAutoRefresh::Delay);
+    EXPECT_EQ(tree.Root(), session.Path("w"));
 }
