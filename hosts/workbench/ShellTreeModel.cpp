@@ -29,9 +29,28 @@ ShellTreeModel::ShellTreeModel(shellctrls::TShellTreeView& tree, QObject* parent
         m_fileIcon = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
 }
 
+namespace {
+
+// A notice row's index holds its folder's node with the lowest bit set (nodes are aligned).
+constexpr quintptr NoticeBit = 1;
+
+TTreeNode* noticeFolder(const QModelIndex& index)
+{
+    return reinterpret_cast<TTreeNode*>(reinterpret_cast<quintptr>(index.internalPointer()) & ~NoticeBit);
+}
+
+} // namespace
+
+bool ShellTreeModel::isNotice(const QModelIndex& index)
+{
+    return index.isValid() && (reinterpret_cast<quintptr>(index.internalPointer()) & NoticeBit) != 0;
+}
+
 TTreeNode* ShellTreeModel::node(const QModelIndex& index) const
 {
-    return index.isValid() ? static_cast<TTreeNode*>(index.internalPointer()) : nullptr;
+    if (!index.isValid() || isNotice(index))
+        return nullptr;
+    return static_cast<TTreeNode*>(index.internalPointer());
 }
 
 QModelIndex ShellTreeModel::indexOf(const TTreeNode* node) const
@@ -49,12 +68,19 @@ QModelIndex ShellTreeModel::index(int row, int column, const QModelIndex& parent
         TTreeNode* root = m_tree.Items().GetFirstNode();
         return row == 0 && root ? createIndex(0, 0, root) : QModelIndex();
     }
-    TTreeNode* child = node(parent)->Item(row);
+    TTreeNode* folder = node(parent);
+    if (!folder)
+        return {};
+    if (row == 0 && folder->Count() == 0 && !folder->Notice().empty())
+        return createIndex(0, 0, reinterpret_cast<void*>(reinterpret_cast<quintptr>(folder) | NoticeBit));
+    TTreeNode* child = folder->Item(row);
     return child ? createIndex(row, 0, child) : QModelIndex();
 }
 
 QModelIndex ShellTreeModel::parent(const QModelIndex& child) const
 {
+    if (isNotice(child))
+        return indexOf(noticeFolder(child));
     const TTreeNode* n = node(child);
     return n ? indexOf(n->Parent()) : QModelIndex();
 }
@@ -65,7 +91,10 @@ int ShellTreeModel::rowCount(const QModelIndex& parent) const
         return 0;
     if (!parent.isValid())
         return m_tree.Items().GetFirstNode() ? 1 : 0;
-    return node(parent)->Count();
+    const TTreeNode* folder = node(parent);
+    if (!folder)
+        return 0;
+    return folder->Count() == 0 && !folder->Notice().empty() ? 1 : folder->Count();
 }
 
 int ShellTreeModel::columnCount(const QModelIndex&) const
@@ -77,11 +106,17 @@ bool ShellTreeModel::hasChildren(const QModelIndex& parent) const
 {
     if (!parent.isValid())
         return m_tree.Items().GetFirstNode() != nullptr;
-    return node(parent)->HasChildren();
+    const TTreeNode* folder = node(parent);
+    return folder && (folder->HasChildren() || !folder->Notice().empty());
 }
 
 QVariant ShellTreeModel::data(const QModelIndex& index, int role) const
 {
+    if (isNotice(index)) {
+        if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+            return QString::fromStdString(noticeFolder(index)->Notice());
+        return {};
+    }
     const TTreeNode* n = node(index);
     if (!n)
         return {};
@@ -134,7 +169,10 @@ QIcon ShellTreeModel::themedIcon(const host::TShellIconName& name, bool folder) 
 
 Qt::ItemFlags ShellTreeModel::flags(const QModelIndex& index) const
 {
-    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    // A notice is shown disabled and cannot be selected.
+    if (!index.isValid() || isNotice(index))
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
 
 void ShellTreeModel::reset()

@@ -3,7 +3,9 @@
 // are a node's children as the tree holds them, and nothing is read or built until the view
 // asks for it, so a folder of a hundred thousand entries costs the view only the rows it shows.
 // The tree tells of a change of its shape (Items) after the fact, so the model is reset then;
-// the view's expanded branches and selection are put back from the tree.
+// the view's expanded branches and selection are put back from the tree. A folder that could not
+// be read has one disabled row saying why (its node's Notice), which points at no node: no item,
+// so nothing can select, open or drag it.
 #include <QAbstractItemModel>
 #include <QHash>
 #include <QIcon>
@@ -33,7 +35,10 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+    // The node of a row; none for the notice row of a folder that could not be read.
     shellctrls::TTreeNode* node(const QModelIndex& index) const;
+    // Whether the row is such a notice.
+    static bool isNotice(const QModelIndex& index);
     QModelIndex indexOf(const shellctrls::TTreeNode* node) const;
     // The tree's shape changed: every index made before is void.
     void reset();

@@ -203,7 +203,8 @@ void ShellTreeWidget::mousePressEvent(QMouseEvent* event)
         return;
     const vcl::TShiftState shift = shiftState(event->modifiers(), event->buttons());
     m_pendingClick = QPersistentModelIndex();
-    const bool click = event->button() == Qt::LeftButton && index.isValid() && !onBranchIndicator(index, point);
+    // A folder's notice row is no node: pressing it clicks nothing.
+    const bool click = event->button() == Qt::LeftButton && m_model->node(index) && !onBranchIndicator(index, point);
     // A press on a selected node keeps the selection, which a drag from here carries whole; the
     // click is made when the button is released without a drag, as file managers do.
     const bool deferred = click && m_model->node(index)->Selected();
@@ -257,7 +258,7 @@ void ShellTreeWidget::mouseDoubleClickEvent(QMouseEvent* event)
 {
     const QPointer<ShellTreeWidget> alive(this);
     QTreeView::mouseDoubleClickEvent(event);
-    if (alive && event->button() == Qt::LeftButton && indexAt(mousePoint(event)).isValid())
+    if (alive && event->button() == Qt::LeftButton && m_model->node(indexAt(mousePoint(event))))
         vcl::Application().DeliverEvent([this] { m_tree.DblClick(); });
 }
 
@@ -285,7 +286,7 @@ void ShellTreeWidget::keyPressEvent(QKeyEvent* event)
     QTreeView::keyPressEvent(event);
     const QModelIndex after = currentIndex();
     // Moving through the tree with the keys selects, with Shift extending the selection.
-    if (after.isValid() && after != before) {
+    if (m_model->node(after) && after != before) {
         vcl::TShiftState shift;
         if (event->modifiers() & Qt::ShiftModifier)
             shift.Include(vcl::ssShift);
@@ -314,7 +315,7 @@ void ShellTreeWidget::popupSelectedMenu()
 
 void ShellTreeWidget::popupMenu(const QModelIndex& index, const QPoint& globalPos)
 {
-    if (!index.isValid())
+    if (!m_model->node(index))
         return;
     vcl::Application().Idle();
     shellctrls::TShellContextMenu* items = nullptr;

@@ -50,6 +50,9 @@ struct TShellNames {
     std::string Prefix; // the folder's path with its final delimiter
     std::string Names;
     std::vector<TEntry> Entries; // in the order the shell shows them
+    // Why the folder could not be read, in the system's words ("Permission denied"); empty when
+    // it was. Entries is then empty.
+    std::string Unreadable;
 
     std::string_view Name(const TEntry& aEntry) const { return std::string_view(Names).substr(aEntry.Offset, aEntry.Length); }
 };

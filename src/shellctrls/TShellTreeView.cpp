@@ -374,6 +374,7 @@ TTreeNodeBlockPtr TShellTreeView::BlockOfNames(TTreeNode& aNode, const TShellFol
     const auto count = static_cast<std::uint32_t>(aNames.Entries.size());
     TTreeNodeBlockPtr block = TTreeNodeBlock::Create(*this, &aNode, count);
     block->Prefix = std::move(aNames.Prefix);
+    block->Notice = std::move(aNames.Unreadable);
     if (count > 0)
         if (host::IShellNamespace* shell = host::OS().Namespace)
             block->ShellFolder = shell->BindToFolder(aFolder.AbsoluteID());
@@ -417,7 +418,8 @@ void TShellTreeView::ExpandNode(TTreeNode& aNode, bool aExpand)
 {
     if (aExpand) {
         FillNode(aNode);
-        aExpand = aNode.Count() > 0;
+        // A folder that could not be read opens on the row that says why.
+        aExpand = aNode.Count() > 0 || !aNode.Notice().empty();
     }
     if (aNode.FExpanded == aExpand)
         return;
@@ -892,7 +894,8 @@ bool TShellTreeView::ApplyEntries(TTreeNode& aFolder, const TAutoRefresh::TFolde
     const bool listed = !old->Prefix.empty() &&
                         (aChange.All ? shell->EnumNames(item->AbsoluteID(), EnumFlags(), found)
                                      : shell->EnumNamesOf(item->AbsoluteID(), EnumFlags(), aChange.Names, found));
-    if (!listed) {
+    // A folder that cannot be read now, or could not before, is filled anew, which says why.
+    if (!listed || !found.Unreadable.empty() || !old->Notice.empty()) {
         const TSelectionPlace place =
             FFocused && FFocused->Parent() == &aFolder ? PlaceOf(*FFocused) : TSelectionPlace{};
         Refresh(&aFolder);

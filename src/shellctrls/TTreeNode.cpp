@@ -85,6 +85,13 @@ int TTreeNode::Level() const
     return level;
 }
 
+const std::string& TTreeNode::Notice() const
+{
+    static const std::string none;
+    const TTreeNodeBlock* children = Children();
+    return children ? children->Notice : none;
+}
+
 bool TTreeNode::HasChildren() const
 {
     if (FFilled)

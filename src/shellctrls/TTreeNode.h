@@ -44,6 +44,9 @@ public:
 
     // Children held, or a folder not read yet that may hold some: the node shows an expand button.
     bool HasChildren() const;
+    // Why the node's folder could not be read when it was filled ("Permission denied"), empty
+    // when it was read. A view shows it as one disabled row under the node, which is no item.
+    const std::string& Notice() const;
     bool Expanded() const { return FExpanded; }
     void SetExpanded(bool aValue);
     // Expanding fills the node first if it was never filled; a node found to hold nothing stays

@@ -61,6 +61,8 @@ public:
     host::ComPtr<host::IShellFolder> ShellFolder;
     // The watch on the parent's folder, while the tree refreshes itself; it goes with the block.
     std::unique_ptr<TWatchedFolder> Watch;
+    // Why the parent's folder could not be read (the block is then empty); empty when it was.
+    std::string Notice;
 
     TTreeNodeBlock* ChildrenOf(std::uint32_t aIndex) const;
     void SetChildrenOf(std::uint32_t aIndex, TTreeNodeBlockPtr aChildren);

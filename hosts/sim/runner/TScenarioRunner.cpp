@@ -193,7 +193,7 @@ shellctrls::TTreeNode& NodeOf(const std::string& aPath)
             const bool inside = childPath == aPath ||
                                 (!childPath.empty() && aPath.size() > childPath.size() &&
                                  aPath.compare(0, childPath.size(), childPath) == 0 &&
-                                 (childPath.back() == '/' || aPath[childPath.size()] == '/'));
+                                 (childPath.back() == rtl::PathDelim() || aPath[childPath.size()] == rtl::PathDelim()));
             if (inside)
                 next = child;
         }
@@ -613,6 +613,9 @@ void TScenarioRunner::DefineQueries()
         for (int i = 0; i < items.Count(); ++i) {
             const shellctrls::TTreeNode* node = items[i];
             joined += (i ? "|" : "") + std::string(static_cast<std::size_t>(node->Level()), '.') + node->Text();
+            // A folder that could not be read says why, on the line a child would take.
+            if (!node->Notice().empty())
+                joined += "|" + std::string(static_cast<std::size_t>(node->Level()) + 1, '.') + "[" + node->Notice() + "]";
         }
         return joined;
     });

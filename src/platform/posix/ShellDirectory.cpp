@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -67,8 +68,10 @@ void AppendEntry(host::TShellNames& aNames, std::string_view aName, bool aFolder
 void ReadShellDirectory(const std::string& aPath, TShellDirFilter aFilter, host::TShellNames& aNames)
 {
     const std::unique_ptr<DIR, TDirCloser> dir(opendir(aPath.c_str()));
-    if (!dir)
+    if (!dir) {
+        aNames.Unreadable = std::strerror(errno);
         return;
+    }
     // The folder's size is a fair bound of what its entries take (each at least a few bytes
     // besides its name on common file systems): room made once, not grown through copies.
     struct stat status {};

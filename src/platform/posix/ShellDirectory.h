@@ -19,7 +19,7 @@ struct TShellDirFilter {
 
 // Appends the entries of aPath that aFilter keeps to aNames ("." and ".." left out), in the order
 // the folder gives them; Prefix is left alone. A symbolic link counts as what it points to; a
-// dangling one as a file. An unreadable folder adds none.
+// dangling one as a file. An unreadable folder adds none and says why in aNames.Unreadable.
 void ReadShellDirectory(const std::string& aPath, TShellDirFilter aFilter, host::TShellNames& aNames);
 
 // Appends the entries among aNames (each given once) that aPath holds now and aFilter keeps to
