@@ -677,10 +677,10 @@ bool TShellTreeView::RunFolderCommand(const std::vector<host::TItemIDList>& aIte
     return true;
 }
 
-TShellTreeView::TSelectionPlace TShellTreeView::PlaceOf(const TTreeNode& aNode) const
+TShellTreeView::TSelectionPlace TShellTreeView::PlaceOf(const TTreeNode& aNode, bool aHoldsSelected) const
 {
     TSelectionPlace place;
-    place.Focused = &aNode == FFocused;
+    place.Focused = &aNode == FFocused || aHoldsSelected;
     const TTreeNode* parent = aNode.Parent();
     if (!place.Focused || !parent)
         return place;
@@ -896,8 +896,11 @@ bool TShellTreeView::ApplyEntries(TTreeNode& aFolder, const TAutoRefresh::TFolde
                                      : shell->EnumNamesOf(item->AbsoluteID(), EnumFlags(), aChange.Names, found));
     // A folder that cannot be read now, or could not before, is filled anew, which says why.
     if (!listed || !found.Unreadable.empty() || !old->Notice.empty()) {
-        const TSelectionPlace place =
-            FFocused && FFocused->Parent() == &aFolder ? PlaceOf(*FFocused) : TSelectionPlace{};
+        // Where the selection was among the folder's items (itself or below one of them).
+        const TTreeNode* holder = FFocused;
+        while (holder && holder->Parent() != &aFolder)
+            holder = holder->Parent();
+        const TSelectionPlace place = holder ? PlaceOf(*holder, true) : TSelectionPlace{};
         Refresh(&aFolder);
         PlaceSelection(place, false);
         return true;
@@ -1066,23 +1069,32 @@ void TShellTreeView::RootGone()
         return;
     const std::string was = root->Data()->PathName();
     std::string path = was;
-    while (true) {
-        if (const std::optional<host::TShellItem> item = shell->ParsePath(path); item && item->IsFolder)
-            break;
-        std::string up = rtl::ExtractFileDir(path);
-        if (up.empty() || up == path) {
-            path.clear();
-            break;
+    // The nearest folder still there, from aPath up; empty when none is.
+    const auto nearest = [&](std::string aPath) {
+        while (true) {
+            if (const std::optional<host::TShellItem> item = shell->ParsePath(aPath); item && item->IsFolder)
+                return aPath;
+            std::string up = rtl::ExtractFileDir(aPath);
+            if (up.empty() || up == aPath)
+                return std::string();
+            aPath = std::move(up);
         }
-        path = std::move(up);
-    }
-    if (path.empty())
-        return;
+    };
+    path = nearest(path);
     // Made again under its name: read afresh, watched anew.
-    if (SamePath(path, was))
+    if (!path.empty() && SamePath(path, was)) {
         Refresh(root);
-    else
+        return;
+    }
+    // A folder whose removal waited for the watches let go here (where a watch keeps the folders
+    // it is on) goes as the tree moves: then further up.
+    while (!path.empty()) {
         SetRoot(path);
+        if (FItems.GetFirstNode())
+            return;
+        const std::string up = rtl::ExtractFileDir(path);
+        path = up == path ? std::string() : nearest(up);
+    }
 }
 
 // Keys

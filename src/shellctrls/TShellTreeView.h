@@ -188,7 +188,8 @@ private:
     // the selection; answers whether the namespace had the command.
     bool RunFolderCommand(const std::vector<host::TItemIDList>& aItems, const std::string& aVerb,
                           const std::vector<std::string>& aFolders, const TSelectionPlace& aPlace);
-    TSelectionPlace PlaceOf(const TTreeNode& aNode) const;
+    // aHoldsSelected: the selected node lies below aNode, whose place counts as the selection's.
+    TSelectionPlace PlaceOf(const TTreeNode& aNode, bool aHoldsSelected = false) const;
     // Where the change took the selected node away and the tree fell back on its folder: selects
     // the node under its new name after a rename (the one name the folder did not hold before),
     // else the next node after it that is still there, else the one before.
