@@ -6,12 +6,14 @@
 // memory, for figures of memory; and the kernel's count of system calls.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <linux/perf_event.h>
 #include <malloc.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -28,6 +30,74 @@ inline void ListFolderOnce(const std::filesystem::path& aFolder)
     for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(aFolder))
         entries.emplace_back(entry.path().filename().string(), entry.is_directory());
     benchmark::DoNotOptimize(entries.data());
+}
+
+// The shapes of names the fill is measured with: short ASCII names ("unit000123.pas"), names of
+// 32 bytes that share their first 17 ("kavrin_workbench_unit_000123.pas") and names with letters
+// outside ASCII in both cases, several scripts side by side ("Überprüfung_000123.pas").
+enum class TNameShape { Short, SharedPrefix, NonAscii };
+
+inline const char* ShapeLabel(TNameShape aShape)
+{
+    switch (aShape) {
+    case TNameShape::SharedPrefix:
+        return "prefix32";
+    case TNameShape::NonAscii:
+        return "nonascii";
+    default:
+        return "short";
+    }
+}
+
+// The name of entry aIndex of a folder of that shape; every thousandth entry is a folder.
+inline std::string ShapedName(TNameShape aShape, int aIndex)
+{
+    const bool folder = aIndex % 1000 == 0;
+    char name[64];
+    switch (aShape) {
+    case TNameShape::SharedPrefix:
+        std::snprintf(name, sizeof name, folder ? "kavrin_workbench_fold_%06d.dir" : "kavrin_workbench_unit_%06d.pas",
+                      aIndex);
+        break;
+    case TNameShape::NonAscii: {
+        static const char* const Stems[] = {"Überprüfung", "übersicht", "Ελληνικά", "КИРИЛЛИЦА", "Ünïcödé", "éTÉ"};
+        std::snprintf(name, sizeof name, folder ? "%s_%06d" : "%s_%06d.pas", Stems[aIndex % 6], aIndex);
+        break;
+    }
+    default:
+        std::snprintf(name, sizeof name, folder ? "folder%06d" : "unit%06d.pas", aIndex);
+        break;
+    }
+    return name;
+}
+
+// A folder of aEntries empty entries of that shape (every thousandth a folder), made once and
+// kept in the temporary folder for later runs. It is made under another name and renamed into
+// place, so that runs side by side (ctest's smoke runs of several builds) never see half a
+// folder.
+inline std::filesystem::path ShapedFolder(int aEntries, TNameShape aShape = TNameShape::Short)
+{
+    namespace fs = std::filesystem;
+    const std::string shape = aShape == TNameShape::Short ? std::string() : std::string(ShapeLabel(aShape)) + "-";
+    const fs::path folder = fs::temp_directory_path() / ("kavrin-fill-bench-" + shape + std::to_string(aEntries));
+    if (fs::exists(folder))
+        return folder;
+    const fs::path making = folder.string() + ".making-" + std::to_string(::getpid());
+    fs::remove_all(making);
+    fs::create_directories(making);
+    for (int i = 0; i < aEntries; ++i) {
+        const std::string path = (making / ShapedName(aShape, i)).string();
+        if (i % 1000 == 0) {
+            fs::create_directory(path);
+        } else if (const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644); fd >= 0) {
+            ::close(fd);
+        }
+    }
+    std::error_code taken;
+    fs::rename(making, folder, taken);
+    if (taken)
+        fs::remove_all(making);
+    return folder;
 }
 
 // The bytes the heap holds now (mallinfo2): what a piece of work keeps is its growth.

@@ -1,13 +1,13 @@
 // Filling the shell tree (headless, no renderer) with a folder of many entries, against the
-// floors of reading the same folder in the same run: raw getdents64, a std::filesystem listing and
-// Qt's QFileSystemModel loaded in full. Folders of --entries=N / 10, N and 10 N entries (100,000
-// unless told otherwise) show how the time per entry grows with the folder; tearing the tree down
-// is timed apart from filling it. Memory per node is the heap's growth (mallinfo2) while a folder
-// of N entries fills, divided by its nodes, once at the tree's first level and once ten levels
-// down; the entries' names are 14 bytes, as "unit000123.pas".
+// floors of reading the same folder in the same run: raw getdents64 and a lean readdir listing
+// into a vector of strings; and its peers: a std::filesystem listing and Qt's QFileSystemModel
+// loaded in full. Folders of --entries=N / 10, N and 10 N entries (100,000 unless told otherwise)
+// show how the time per entry grows with the folder; tearing the tree down is timed apart from
+// filling it. Folders of N entries of the other shapes of names (32 bytes sharing a prefix, names
+// outside ASCII: BenchSupport.h) are filled against getdents64 of the same folder. Selecting a
+// file made after the folder was filled is timed against the fill.
 //
-// Every figure is a Google Benchmark run, so scripts/bench can read them from its JSON report;
-// the memory figures are counters of one-iteration runs.
+// Every figure is a Google Benchmark run, so scripts/bench can read them from its JSON report.
 #include "host/TOSServices.h"
 #include "platform/posix/TShellNamespace.h"
 #include "shellctrls/TShellFolder.h"
@@ -41,54 +41,9 @@ namespace fs = std::filesystem;
 
 int g_entries = 100000;
 
-// A folder of aEntries empty files, every thousandth entry a folder instead, made once and kept
-// in the temporary folder for later runs. It is made under another name and renamed into place,
-// so that runs side by side (ctest's smoke runs of several builds) never see half a folder.
-fs::path Folder(int aEntries)
+fs::path Folder(int aEntries, kavrin_bench::TNameShape aShape = kavrin_bench::TNameShape::Short)
 {
-    const fs::path folder = fs::temp_directory_path() / ("kavrin-fill-bench-" + std::to_string(aEntries));
-    if (fs::exists(folder))
-        return folder;
-    const fs::path making = folder.string() + ".making-" + std::to_string(::getpid());
-    fs::remove_all(making);
-    fs::create_directories(making);
-    for (int i = 0; i < aEntries; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, i % 1000 == 0 ? "folder%06d" : "unit%06d.pas", i);
-        const std::string path = (making / name).string();
-        if (i % 1000 == 0) {
-            fs::create_directory(path);
-        } else if (const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY, 0644); fd >= 0) {
-            ::close(fd);
-        }
-    }
-    std::error_code taken;
-    fs::rename(making, folder, taken);
-    if (taken)
-        fs::remove_all(making);
-    return folder;
-}
-
-// The folder of g_entries reached ten levels below a root: nine nested folders with long names
-// and, in the last, a link to that folder, so that every path in it is long.
-fs::path DeepParent()
-{
-    fs::path parent = fs::temp_directory_path() / ("kavrin-fill-bench-deep-" + std::to_string(g_entries));
-    for (int level = 1; level < 10; ++level)
-        parent /= "a folder at level " + std::to_string(level);
-    return parent;
-}
-
-fs::path DeepRoot()
-{
-    const fs::path parent = DeepParent();
-    fs::create_directories(parent);
-    std::error_code exists;
-    fs::create_directory_symlink(Folder(g_entries), parent / "the big folder", exists);
-    fs::path root = parent;
-    for (int level = 1; level < 10; ++level)
-        root = root.parent_path();
-    return root;
+    return kavrin_bench::ShapedFolder(aEntries, aShape);
 }
 
 int SizeOf(const benchmark::State& aState)
@@ -103,9 +58,9 @@ void SetEntries(benchmark::State& aState, int aEntries)
 }
 
 // The floor: every entry's name and type as the kernel hands them out.
-void BM_Getdents(benchmark::State& state)
+void BM_Getdents(benchmark::State& state, kavrin_bench::TNameShape aShape)
 {
-    const std::string folder = Folder(SizeOf(state)).string();
+    const std::string folder = Folder(SizeOf(state), aShape).string();
     std::vector<char> buffer(1 << 16);
     for (auto _ : state) {
         const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
@@ -126,7 +81,23 @@ void BM_Getdents(benchmark::State& state)
     SetEntries(state, SizeOf(state));
 }
 
-// The floor a listing program meets: names and kinds through std::filesystem.
+// The second floor: a lean listing, each entry's name and kind through readdir into a vector.
+void BM_ReadDir(benchmark::State& state)
+{
+    const std::string folder = Folder(SizeOf(state)).string();
+    for (auto _ : state) {
+        std::vector<std::pair<std::string, bool>> entries;
+        if (DIR* dir = ::opendir(folder.c_str())) {
+            while (const dirent* entry = ::readdir(dir))
+                entries.emplace_back(entry->d_name, entry->d_type == DT_DIR);
+            ::closedir(dir);
+        }
+        benchmark::DoNotOptimize(entries.data());
+    }
+    SetEntries(state, SizeOf(state));
+}
+
+// The peer a listing program is: names and kinds through std::filesystem.
 void BM_ListFolder(benchmark::State& state)
 {
     const fs::path folder = Folder(SizeOf(state));
@@ -170,9 +141,9 @@ std::unique_ptr<shellctrls::TShellTreeView> MakeTree(std::size_t& aPathBytes)
 }
 
 // Ours: rooting a tree at the folder, which reads it and builds a node for every entry.
-void BM_FillTree(benchmark::State& state)
+void BM_FillTree(benchmark::State& state, kavrin_bench::TNameShape aShape)
 {
-    const std::string folder = Folder(SizeOf(state)).string();
+    const std::string folder = Folder(SizeOf(state), aShape).string();
     std::size_t pathBytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -204,50 +175,31 @@ void BM_TearDownTree(benchmark::State& state)
     SetEntries(state, SizeOf(state));
 }
 
-// The heap's growth per node while a folder of g_entries fills, and the names' mean length.
-void ReportNodeMemory(benchmark::State& aState, std::size_t aGrowth, const shellctrls::TTreeNode& aFolder)
+// Ours: selecting a file made after the folder was filled, as the explorer does when the editor
+// saved a new file there.
+void BM_SelectNewFile(benchmark::State& state)
 {
-    std::size_t nameBytes = 0;
-    for (int i = 0; i < aFolder.Count(); ++i)
-        nameBytes += aFolder.Item(i)->Text().size();
-    const double nodes = aFolder.Count();
-    aState.counters["bytes_per_node"] = static_cast<double>(aGrowth) / nodes;
-    aState.counters["name_bytes"] = static_cast<double>(nameBytes) / nodes;
-    aState.counters["nodes"] = nodes;
-}
-
-void BM_NodeMemoryAtFirstLevel(benchmark::State& state)
-{
-    const std::string folder = Folder(g_entries).string();
+    const fs::path folder = Folder(SizeOf(state));
     std::size_t pathBytes = 0;
+    auto tree = MakeTree(pathBytes);
+    tree->SetRoot(folder.string());
+    std::vector<fs::path> made;
     for (auto _ : state) {
-        auto tree = MakeTree(pathBytes);
-        const std::size_t before = kavrin_bench::HeapInUse();
-        tree->SetRoot(folder);
-        const std::size_t after = kavrin_bench::HeapInUse();
-        ReportNodeMemory(state, after - before, *tree->Items().GetFirstNode());
-    }
-}
-
-void BM_NodeMemoryTenLevelsDown(benchmark::State& state)
-{
-    const fs::path root = DeepRoot();
-    const fs::path parent = DeepParent();
-    std::size_t pathBytes = 0;
-    for (auto _ : state) {
-        auto tree = MakeTree(pathBytes);
-        tree->SetRoot(root.string());
-        tree->SetPath((parent / "the big folder").string());
-        shellctrls::TTreeNode* big = tree->Selected();
-        if (!big || big->Level() != 10) {
-            state.SkipWithError("the big folder is not ten levels down");
+        state.PauseTiming();
+        made.push_back(folder / ("made" + std::to_string(made.size()) + ".pas"));
+        ::close(::open(made.back().c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
+        state.ResumeTiming();
+        tree->SetPath(made.back().string());
+        state.PauseTiming();
+        if (tree->GetPath() != made.back().string()) {
+            state.SkipWithError("the file made is not selected");
             break;
         }
-        const std::size_t before = kavrin_bench::HeapInUse();
-        big->Expand(false);
-        const std::size_t after = kavrin_bench::HeapInUse();
-        ReportNodeMemory(state, after - before, *big);
+        state.ResumeTiming();
     }
+    for (const fs::path& file : made)
+        fs::remove(file);
+    SetEntries(state, SizeOf(state));
 }
 
 } // namespace
@@ -272,11 +224,13 @@ int main(int argc, char** argv)
     os.Namespace = &shell;
     const host::TOSServices previous = host::SetOS(os);
 
+    using kavrin_bench::TNameShape;
     for (const int entries : {g_entries / 10, g_entries, g_entries * 10}) {
         Folder(entries);
-        for (auto* bench : {benchmark::RegisterBenchmark("BM_Getdents", BM_Getdents),
+        for (auto* bench : {benchmark::RegisterBenchmark("BM_Getdents", BM_Getdents, TNameShape::Short),
+                            benchmark::RegisterBenchmark("BM_ReadDir", BM_ReadDir),
                             benchmark::RegisterBenchmark("BM_ListFolder", BM_ListFolder),
-                            benchmark::RegisterBenchmark("BM_FillTree", BM_FillTree)})
+                            benchmark::RegisterBenchmark("BM_FillTree", BM_FillTree, TNameShape::Short)})
             bench->Arg(entries)->Unit(benchmark::kMillisecond)->UseRealTime();
         // Each timed tear-down needs an untimed fill first: a fixed number of them.
         benchmark::RegisterBenchmark("BM_TearDownTree", BM_TearDownTree)
@@ -290,8 +244,20 @@ int main(int argc, char** argv)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
     }
-    benchmark::RegisterBenchmark("BM_NodeMemoryAtFirstLevel", BM_NodeMemoryAtFirstLevel)->Iterations(1);
-    benchmark::RegisterBenchmark("BM_NodeMemoryTenLevelsDown", BM_NodeMemoryTenLevelsDown)->Iterations(1);
+    // The other shapes of names, N entries each, named by their shape.
+    for (const TNameShape shape : {TNameShape::SharedPrefix, TNameShape::NonAscii}) {
+        Folder(g_entries, shape);
+        const std::string label = kavrin_bench::ShapeLabel(shape);
+        for (auto* bench : {benchmark::RegisterBenchmark(("BM_Getdents/" + label).c_str(), BM_Getdents, shape),
+                            benchmark::RegisterBenchmark(("BM_FillTree/" + label).c_str(), BM_FillTree, shape)})
+            bench->Arg(g_entries)->Unit(benchmark::kMillisecond)->UseRealTime();
+    }
+    // Each iteration adds a file to the folder; the files go at the end.
+    benchmark::RegisterBenchmark("BM_SelectNewFile", BM_SelectNewFile)
+        ->Arg(g_entries)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(20);
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -4,20 +4,36 @@
 // tree's nodes, the lazy model's reset and the view's layout and paint of the rows it shows.
 // Scrolling to the end of the opened folder shows that the window stays responsive. Each figure
 // is printed as a ratio to the listing.
+//
+// With the real package (when it is built): the workbench started as a user starts it, the
+// explorer window's tree rooted at a folder that holds the big folder, and the big folder opened
+// in the window's view as a click on its branch opens it (the view's deferral, the window's
+// OnAddFolder, the model's reset, the view's expansion) until the view has painted it; against
+// the headless fill of the same folder (the tree alone, an OnAddFolder that reads each item's
+// path and kind) in the same run.
+#include "DockManager.h"
+#include "MainWindow.h"
 #include "ShellTreeModel.h"
 #include "ShellTreeWidget.h"
+#include "Workbench.h"
 #include "host/TOSServices.h"
 #include "platform/posix/TShellNamespace.h"
+#include "shellctrls/TShellFolder.h"
 #include "shellctrls/TShellTreeView.h"
 #include "shellctrls/TTreeNode.h"
+#include "vcl/TApplication.h"
+#include "vcl/TCustomForm.h"
 
 #include "BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
@@ -101,6 +117,117 @@ void BM_ScrollOpenTree(benchmark::State& state)
 }
 BENCHMARK(BM_ScrollOpenTree)->Unit(benchmark::kMillisecond);
 
+// A folder that holds the big folder (of --entries=N short names, BenchSupport.h) through a link.
+fs::path ParentOfBig()
+{
+    const fs::path parent = fs::temp_directory_path() / ("kavrin-tree-bench-parent-" + std::to_string(g_entries));
+    fs::create_directories(parent);
+    std::error_code exists;
+    fs::create_directory_symlink(kavrin_bench::ShapedFolder(g_entries), parent / "big", exists);
+    return parent;
+}
+
+shellctrls::TTreeNode* ChildNamed(shellctrls::TTreeNode& aFolder, const std::string& aName)
+{
+    for (int i = 0; i < aFolder.Count(); ++i)
+        if (aFolder.Item(i)->Text() == aName)
+            return aFolder.Item(i);
+    return nullptr;
+}
+
+// The floor: the big folder filled headless, by its node's expansion.
+void BM_HeadlessFill(benchmark::State& state)
+{
+    shellctrls::TShellTreeView tree(nullptr);
+    tree.SetObjectTypes({shellctrls::otFolders, shellctrls::otNonFolders});
+    std::size_t pathBytes = 0;
+    tree.OnAddFolder = [&pathBytes](vcl::TObject*, shellctrls::TShellFolder* aFolder, bool& aCanAdd) {
+        pathBytes += aFolder->PathName().size();
+        aCanAdd = aFolder->IsFolder() || !aFolder->PathName().empty();
+    };
+    tree.SetRoot(ParentOfBig().string());
+    shellctrls::TTreeNode* big = ChildNamed(*tree.Items().GetFirstNode(), "big");
+    if (!big) {
+        state.SkipWithError("the big folder is not in the tree");
+        return;
+    }
+    for (auto _ : state) {
+        big->Expand(false);
+        state.PauseTiming();
+        if (big->Count() != g_entries) {
+            state.SkipWithError("the tree holds another number of entries than the folder");
+            break;
+        }
+        big->DeleteChildren();
+        state.ResumeTiming();
+    }
+    benchmark::DoNotOptimize(pathBytes);
+}
+
+// Ours: the workbench with the package, the big folder opened in the explorer window's view.
+void BM_ExpandInWindow(benchmark::State& state)
+{
+#ifdef KAVRIN_WORKBENCH_PACKAGE
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    qputenv("KAVRIN_HKCU_FILE", QFile::encodeName(config.path() + QStringLiteral("/HKCU.reg")));
+    qputenv("KAVRIN_HKLM_FILE", QFile::encodeName(config.path() + QStringLiteral("/HKLM.reg")));
+    workbench::WorkbenchOptions options;
+    options.packagePath = QStringLiteral(KAVRIN_WORKBENCH_PACKAGE);
+    options.newInstance = true;
+    options.paths = {QString::fromStdString(ParentOfBig().string())};
+    {
+        workbench::Workbench bench(options);
+        if (!bench.start()) {
+            state.SkipWithError("the package did not load");
+            return;
+        }
+        bench.window().show();
+        shellctrls::TShellTreeView* tree = nullptr;
+        for (int i = 0; i < vcl::Application().FormCount() && !tree; ++i)
+            if (vcl::TCustomForm* form = vcl::Application().Forms(i); form->Name() == workbench::Workbench::ExplorerFormName)
+                tree = dynamic_cast<shellctrls::TShellTreeView*>(form->FindComponent(workbench::Workbench::ExplorerTreeName));
+        auto* widget = bench.window().findChild<workbench::ShellTreeWidget*>(
+            QString::fromLatin1(workbench::Workbench::ExplorerTreeName));
+        QElapsedTimer waited;
+        waited.start();
+        while (tree && (!tree->Items().GetFirstNode() || !ChildNamed(*tree->Items().GetFirstNode(), "big")) &&
+               waited.elapsed() < 10000)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        shellctrls::TTreeNode* big = tree && tree->Items().GetFirstNode() ? ChildNamed(*tree->Items().GetFirstNode(), "big")
+                                                                          : nullptr;
+        if (!widget || !big) {
+            state.SkipWithError("the explorer window does not show the folder");
+            return;
+        }
+        widget->grab();
+        for (auto _ : state) {
+            // As a click on the branch's button: the view expands the row and tells the tree
+            // after its own handling; the events run until the tree has filled the folder and
+            // the view shows it open.
+            widget->setExpanded(widget->shellModel()->indexOf(big), true);
+            QElapsedTimer timer;
+            timer.start();
+            while (!(big->Expanded() && widget->isExpanded(widget->shellModel()->indexOf(big))) && timer.elapsed() < 60000)
+                QApplication::processEvents();
+            const QPixmap shown = widget->grab();
+            benchmark::DoNotOptimize(shown.cacheKey());
+            state.PauseTiming();
+            if (big->Count() != g_entries) {
+                state.SkipWithError("the window's tree holds another number of entries than the folder");
+                break;
+            }
+            vcl::Application().DeliverEvent([big] { big->DeleteChildren(); });
+            QApplication::processEvents();
+            state.ResumeTiming();
+        }
+        bench.shutdown();
+    }
+#else
+    state.SkipWithError("the package is not built");
+#endif
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -123,6 +250,8 @@ int main(int argc, char** argv)
     os.Namespace = &shell;
     const host::TOSServices previous = host::SetOS(os);
 
+    benchmark::RegisterBenchmark("BM_HeadlessFill", BM_HeadlessFill)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("BM_ExpandInWindow", BM_ExpandInWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
     kavrin_bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
