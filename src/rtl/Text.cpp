@@ -3,6 +3,7 @@
 #include "rtl/Utf8.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <iterator>
 
@@ -102,10 +103,27 @@ char32_t MapCase(const TCaseRange (&aTable)[N], char32_t aCp)
     return static_cast<char32_t>(static_cast<std::int64_t>(aCp) + r.Delta);
 }
 
+// The code points of two-byte UTF-8 (Latin, Greek, Cyrillic, Armenian, Hebrew, Arabic, ...)
+// folded, made once from the table: most letters of names outside ASCII fold by one look.
+constexpr char32_t TwoByteEnd = 0x800;
+
+const std::array<char32_t, TwoByteEnd>& TwoByteFolds()
+{
+    static const std::array<char32_t, TwoByteEnd> folds = [] {
+        std::array<char32_t, TwoByteEnd> table{};
+        for (char32_t cp = 0; cp < TwoByteEnd; ++cp)
+            table[cp] = MapCase(FoldRanges, cp);
+        return table;
+    }();
+    return folds;
+}
+
 char32_t Fold(char32_t aCp)
 {
     if (aCp < 0x80u)
         return (aCp >= 'A' && aCp <= 'Z') ? aCp + 32 : aCp;
+    if (aCp < TwoByteEnd)
+        return TwoByteFolds()[aCp];
     return MapCase(FoldRanges, aCp);
 }
 
@@ -171,15 +189,13 @@ int AnsiCompareText(std::string_view aLeft, std::string_view aRight)
     return 0;
 }
 
-std::string FoldedKey(std::string_view aText)
+void AppendFoldedKey(std::string_view aText, std::string& aKey)
 {
-    std::string key;
-    key.reserve(aText.size());
     std::size_t pos = 0;
     while (pos < aText.size()) {
         const auto c = static_cast<unsigned char>(aText[pos]);
         if (c < 0x80) {
-            key += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+            aKey += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
             ++pos;
             continue;
         }
@@ -187,12 +203,19 @@ std::string FoldedKey(std::string_view aText)
         if (unit.Stray) {
             // 0xF5 never begins UTF-8, so a stray byte sorts after every character, as in
             // AnsiCompareText, and strays among themselves by value.
-            key += static_cast<char>(0xF5);
-            key += static_cast<char>(unit.Value);
+            aKey += static_cast<char>(0xF5);
+            aKey += static_cast<char>(unit.Value);
         } else {
-            Encode(Fold(unit.Value), key);
+            Encode(Fold(unit.Value), aKey);
         }
     }
+}
+
+std::string FoldedKey(std::string_view aText)
+{
+    std::string key;
+    key.reserve(aText.size());
+    AppendFoldedKey(aText, key);
     return key;
 }
 

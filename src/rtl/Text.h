@@ -31,6 +31,8 @@ bool AnsiSameText(std::string_view aLeft, std::string_view aRight);
 // A key whose plain byte order is AnsiCompareText's order of the texts, for sorting many texts
 // without folding them again at every comparison.
 std::string FoldedKey(std::string_view aText);
+// The same appended to aKey, for keys made one after another in one buffer.
+void AppendFoldedKey(std::string_view aText, std::string& aKey);
 
 // Whether aText begins with aPrefix, without regard to case. An empty prefix is always found.
 bool StartsText(std::string_view aPrefix, std::string_view aText);

@@ -67,147 +67,6 @@ host::TShellItem FolderItem(host::TItemIDList aID, std::string aDisplayName, std
     return {std::move(aID), std::move(aDisplayName), std::move(aPathName), true, aHasChildren};
 }
 
-// Eight bytes of a sort key from aDepth on, the first in the highest byte and zeros past the end,
-// so that comparing pieces as numbers compares the keys' bytes. Keys hold no zero byte (names
-// cannot), so a key that ends sorts before every longer one with the same beginning.
-std::uint64_t KeyPiece(std::string_view aKey, std::size_t aDepth)
-{
-    std::uint64_t piece = 0;
-    for (std::size_t i = 0; i < 8; ++i) {
-        const std::size_t at = aDepth + i;
-        const auto byte = at < aKey.size() ? static_cast<unsigned char>(aKey[at]) : 0u;
-        piece = (piece << 8) | byte;
-    }
-    return piece;
-}
-
-// The key a name sorts by: folded without regard to case (ASCII directly, anything else through
-// rtl's case folding), appended to aKey.
-void AppendFolded(std::string_view aName, std::string& aKey)
-{
-    if (std::all_of(aName.begin(), aName.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        const std::size_t start = aKey.size();
-        aKey.append(aName);
-        for (std::size_t i = start; i < aKey.size(); ++i)
-            if (char& c = aKey[i]; c >= 'A' && c <= 'Z')
-                c = static_cast<char>(c + ('a' - 'A'));
-    } else {
-        aKey += rtl::FoldedKey(aName);
-    }
-}
-
-void FoldInto(std::string_view aName, std::string& aKey)
-{
-    aKey.clear();
-    AppendFolded(aName, aKey);
-}
-
-// Orders the entries of a folder for showing (see SortForShowing). Each name is folded once and a
-// small record carries the first twelve bytes of its key, which tell most names apart; only the
-// names that agree on them are folded again and compared whole. The records move, never the
-// names.
-class TShowingOrder {
-public:
-    explicit TShowingOrder(const host::TShellNames& aNames) : FNames(aNames) {}
-
-    // The names and entries laid out again in showing order, so that whoever walks the entries
-    // reads the names one after another, not all over a large folder's names.
-    host::TShellNames Sorted()
-    {
-        const std::vector<host::TShellNames::TEntry>& entries = FNames.Entries;
-        const auto count = static_cast<std::uint32_t>(entries.size());
-        std::vector<TRecord> records;
-        records.reserve(count);
-        std::string key;
-        // Folders first: each kind is sorted on its own.
-        for (const bool folders : {true, false})
-            for (std::uint32_t i = 0; i < count; ++i)
-                if (entries[i].IsFolder == folders) {
-                    FoldInto(FNames.Name(entries[i]), key);
-                    records.push_back({KeyPiece(key, 0), static_cast<std::uint32_t>(KeyPiece(key, 8) >> 32), i});
-                }
-        TRecord* const first = records.data();
-        TRecord* const last = first + records.size();
-        TRecord* const firstFile = std::find_if(first, last, [&](const TRecord& r) { return !entries[r.Index].IsFolder; });
-        Sort(first, firstFile);
-        Sort(firstFile, last);
-
-        host::TShellNames sorted;
-        sorted.Prefix = FNames.Prefix;
-        sorted.Names.resize(FNames.Names.size());
-        sorted.Entries.resize(count);
-        // The records go in order, the entries and names they point at do not: those are asked
-        // for well ahead, so that many reads from memory are under way at once.
-        constexpr std::size_t Ahead = 16;
-        std::uint32_t offset = 0;
-        for (std::size_t i = 0; i < count; ++i) {
-            if (i + 2 * Ahead < count)
-                __builtin_prefetch(&entries[records[i + 2 * Ahead].Index]);
-            if (i + Ahead < count)
-                __builtin_prefetch(FNames.Names.data() + entries[records[i + Ahead].Index].Offset);
-            host::TShellNames::TEntry entry = entries[records[i].Index];
-            std::memcpy(sorted.Names.data() + offset, FNames.Names.data() + entry.Offset, entry.Length);
-            entry.Offset = offset;
-            offset += entry.Length;
-            sorted.Entries[i] = entry;
-        }
-        sorted.Names.resize(offset);
-        return sorted;
-    }
-
-private:
-    struct TRecord {
-        std::uint64_t High; // the key's first eight bytes
-        std::uint32_t Low;  // the next four
-        std::uint32_t Index;
-
-        bool operator<(const TRecord& aOther) const
-        {
-            return High != aOther.High ? High < aOther.High : Low < aOther.Low;
-        }
-        bool SameBeginning(const TRecord& aOther) const { return High == aOther.High && Low == aOther.Low; }
-    };
-
-    // Sorts by the keys' beginnings, then the records that agree on them by their whole keys and,
-    // between names whose keys are equal, by their bytes.
-    void Sort(TRecord* aFirst, TRecord* aLast)
-    {
-        std::sort(aFirst, aLast);
-        std::vector<std::pair<std::string, std::uint32_t>> keys;
-        for (TRecord* run = aFirst; run != aLast;) {
-            TRecord* end = run + 1;
-            while (end != aLast && end->SameBeginning(*run))
-                ++end;
-            if (end - run > 1) {
-                keys.resize(static_cast<std::size_t>(end - run));
-                for (TRecord* r = run; r != end; ++r) {
-                    auto& [folded, index] = keys[static_cast<std::size_t>(r - run)];
-                    FoldInto(FNames.Name(FNames.Entries[r->Index]), folded);
-                    index = r->Index;
-                }
-                std::sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
-                    if (const int order = a.first.compare(b.first); order != 0)
-                        return order < 0;
-                    return FNames.Name(FNames.Entries[a.second]) < FNames.Name(FNames.Entries[b.second]);
-                });
-                for (TRecord* r = run; r != end; ++r)
-                    r->Index = keys[static_cast<std::size_t>(r - run)].second;
-            }
-            run = end;
-        }
-    }
-
-    const host::TShellNames& FNames;
-};
-
-// Folders first, then by name without regard to case; names equal so compare exactly, so that
-// the order never depends on how the folder was read.
-void SortForShowing(host::TShellNames& aNames)
-{
-    if (aNames.Entries.size() > 1)
-        aNames = TShowingOrder(aNames).Sorted();
-}
-
 TShellDirFilter FilterOf(std::uint32_t aFlags)
 {
     return {(aFlags & host::SHCONTF_FOLDERS) != 0, (aFlags & host::SHCONTF_NONFOLDERS) != 0,
@@ -401,7 +260,15 @@ std::vector<host::TShellItem> TShellNamespace::DesktopItems() const
 
 bool TShellNamespace::EnumNames(const host::TItemIDList& aFolder, std::uint32_t aFlags, host::TShellNames& aNames)
 {
+    // Emptied, the room of the names and entries kept: a caller that reads folder after folder
+    // into the same names reads into memory it has.
+    std::string names = std::move(aNames.Names);
+    std::vector<host::TShellNames::TEntry> entries = std::move(aNames.Entries);
+    names.clear();
+    entries.clear();
     aNames = {};
+    aNames.Names = std::move(names);
+    aNames.Entries = std::move(entries);
     const auto path = ShellPathOf(aFolder);
     if (!path)
         return false;
@@ -409,7 +276,7 @@ bool TShellNamespace::EnumNames(const host::TItemIDList& aFolder, std::uint32_t 
     const TShellDirFilter filter = FilterOf(aFlags);
     if (filter.Folders || filter.NonFolders)
         ReadShellDirectory(*path, filter, aNames);
-    SortForShowing(aNames);
+    FShowingOrder.Sort(aNames);
     return true;
 }
 
@@ -430,7 +297,7 @@ void TShellNamespace::ShowingKey(std::string_view aName, bool aIsFolder, std::st
     // The folded key holds no zero byte, so one ends it: a key that is the beginning of another
     // sorts first, as SortForShowing sorts it.
     aKey.assign(1, aIsFolder ? '\x01' : '\x02');
-    AppendFolded(aName, aKey);
+    rtl::AppendFoldedKey(aName, aKey);
     aKey += '\0';
     aKey += aName;
 }

@@ -11,6 +11,7 @@
 // lists their verbs. Each item's icon is named by its type in the MIME database.
 #include "host/IShellNamespace.h"
 #include "platform/posix/ShellPlaces.h"
+#include "platform/posix/TShowingOrder.h"
 #include "platform/posix/TVcsStatusService.h"
 
 #include <string>
@@ -77,6 +78,8 @@ private:
     TShellPlaces FPlaces;
     // The icons of the content types met so far: a folder of many files has few types.
     std::unordered_map<std::string, host::TShellIconName> FTypeIcons;
+    // Sorts what EnumNames reads, its buffers kept from one folder to the next.
+    TShowingOrder FShowingOrder;
     TVcsStatusService FItemStatus;
 };
 
