@@ -73,6 +73,9 @@ void LazarusHost::installServices()
     m_previousOS = host::SetOS(os);
 
     m_renderer = std::make_unique<workbench::Renderer>();
+    // A dialog made a Qt child of an IDE window would have the LCL take its focus moves for the
+    // IDE's own and put the focus back into the IDE's window at the first key.
+    m_renderer->setWindowsTransientOnly(true);
     m_host = std::make_unique<workbench::QtApplicationHost>(*m_renderer);
     m_dialogs = std::make_unique<workbench::QtDialogService>();
     m_clipboard = std::make_unique<workbench::QtClipboard>();

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Makes a private Lazarus IDE with the Kavrin package built in, under a build folder:
+# Makes a private Lazarus IDE with the Kavrin package and the IDE's anchor docking built in, under a
+# build folder:
 #   make-ide.sh LAZARUS ROOT PACKAGE_SOURCES LIBRARY
 # LAZARUS is the Lazarus installation to copy (Debian's /usr/lib/lazarus/default), ROOT the
 # folder to make it in, PACKAGE_SOURCES the folder of kavrin.lpk and its units, LIBRARY the
 # adapter library the package is to load. ROOT gets:
 #   lazarus/  a copy of the installation, which lazbuild builds in (never the system's folder);
-#             its lazarus program is the IDE with Kavrin
+#             its lazarus program is the IDE with Kavrin, whose windows dock into its main window
+#             (the installation's components/anchordocking/design/anchordockingdsgn.lpk)
 #   config/   the IDE's primary config folder (--pcp), seeded so that the IDE asks nothing at
 #             its first start: the Lazarus version, where the IDE runs from, the FpDebug debugger
 #   xdg/      XDG_CONFIG_HOME for the IDE and lazbuild: an fppkg.cfg of its own (else fppkg
@@ -20,6 +22,8 @@ lazarus=$1 root=$2 sources=$3 library=$4
 version_file=$lazarus/ide/version.inc
 [ -f "$version_file" ] || { echo "make-ide: $lazarus is no Lazarus installation (no ide/version.inc)" >&2; exit 1; }
 version=$(tr -d "'\r\n" <"$version_file")
+docking=components/anchordocking/design/anchordockingdsgn.lpk
+[ -f "$lazarus/$docking" ] || { echo "make-ide: $lazarus has no anchor docking package ($docking; Debian's lazarus-src)" >&2; exit 1; }
 fpc_version=$(fpc -iV)
 target=$(fpc -iTP)-$(fpc -iTO)
 mkdir -p "$root"
@@ -125,7 +129,7 @@ printf 'export XDG_CONFIG_HOME=%q\nKAVRIN_LAZARUS_IDE=%q\nKAVRIN_LAZARUS_CONFIG=
 
 log=$root/build.log
 if ! XDG_CONFIG_HOME=$xdg "$root/lazarus/lazbuild" --pcp="$config" --lazarusdir="$root/lazarus" --ws=qt5 \
-     --build-ide= --add-package "$root/package/kavrin.lpk" >"$log" 2>&1; then
+     --build-ide= --add-package "$root/lazarus/$docking" --add-package "$root/package/kavrin.lpk" >"$log" 2>&1; then
   tail -n 40 "$log" >&2
   echo "make-ide: lazbuild could not build the IDE with Kavrin (see $log)" >&2
   exit 1

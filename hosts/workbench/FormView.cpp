@@ -12,6 +12,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QWindow>
 
 namespace workbench {
 
@@ -102,8 +103,15 @@ void FormView::applyWindowFlags()
         widget()->setWindowFlags(flags);
     applySize();
     // Transient for the main window, so that it stays on top of it.
-    if (QWidget* main = QApplication::activeWindow(); main && main != widget() && !widget()->parent())
+    QWidget* main = QApplication::activeWindow();
+    if (!main || main == widget() || widget()->parent())
+        return;
+    if (!renderer().windowsTransientOnly()) {
         widget()->setParent(main, flags);
+    } else if (main->windowHandle()) {
+        widget()->winId(); // makes the window's handle
+        widget()->windowHandle()->setTransientParent(main->windowHandle());
+    }
 }
 
 void FormView::showWindow()

@@ -53,6 +53,12 @@ public:
 
     MenuBuilder& menus() { return m_menus; }
 
+    // Whether a window of its own is made a child of the active window (so that it stays above
+    // it), or only transient for it: where the host's windows are another toolkit's, whose focus
+    // handling takes focus moves in its widgets' children for its own (the Lazarus IDE's LCL).
+    void setWindowsTransientOnly(bool transientOnly) { m_windowsTransientOnly = transientOnly; }
+    bool windowsTransientOnly() const { return m_windowsTransientOnly; }
+
     // A drop-down arrow was clicked: the menu it pops up shows below that button.
     void setDropDownAnchor(vcl::TToolButton* button, QWidget* widget);
     // Where to show a popup menu asked for at client coordinates of a form, in global
@@ -76,6 +82,7 @@ private:
     MenuBuilder m_menus;
     vcl::TToolButton* m_dropDownButton = nullptr;
     QPointer<QWidget> m_dropDownWidget;
+    bool m_windowsTransientOnly = false;
 };
 
 } // namespace workbench

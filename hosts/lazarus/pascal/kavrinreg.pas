@@ -187,6 +187,13 @@ end;
 
 procedure TKavrinEvents.IDEClosing(Sender: TObject);
 begin
+  // The IDE saves its layout after this.
+  try
+    KeepKavrinWindowPlaces;
+  except
+    on E: Exception do
+      KavrinReport('Window places', E);
+  end;
   Stop;
 end;
 

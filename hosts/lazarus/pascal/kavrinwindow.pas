@@ -41,6 +41,9 @@ procedure RegisterKavrinWindow(const FormName, Caption: string);
 procedure ShowKavrinWindow(const FormName: string; BringToFront: Boolean);
 procedure HideKavrinWindow(const FormName: string);
 procedure SetKavrinWindowCaption(const FormName, Caption: string);
+{ The IDE is about to save its layout: each window shown on its own takes its place from the
+  screen first. }
+procedure KeepKavrinWindowPlaces;
 { The library is going: the windows let go of it. }
 procedure ReleaseKavrinWindows;
 
@@ -228,8 +231,12 @@ begin
     if Entries = nil then
       Entries := TList.Create;
     Entries.Add(Entry);
+    // Floating, a window of its own; where the IDE docks its windows, beside the source editor (the
+    // IDE's first source editor window, SourceNotebook) at its first showing; the IDE's layout
+    // keeps where the user put it since.
     if IDEWindowCreators.FindWithName(FormName) = nil then
-      IDEWindowCreators.Add(FormName, @CreateKavrinWindow, nil, '100', '100', '+300', '+500');
+      IDEWindowCreators.Add(FormName, @CreateKavrinWindow, nil, '100', '100', '+300', '+500',
+        'SourceNotebook', alRight);
   end;
   Entry.Caption := Caption;
   if Entry.ViewCommand = nil then
@@ -268,6 +275,34 @@ begin
   Window := FindWindow(FormName);
   if Window <> nil then
     Window.Caption := Caption;
+end;
+
+procedure KeepKavrinWindowPlaces;
+var
+  I: Integer;
+  Window: TKavrinWindow;
+  Outer: TCustomForm;
+  R: TRect;
+begin
+  if Entries = nil then
+    Exit;
+  for I := 0 to Entries.Count - 1 do
+  begin
+    Window := FindWindow(TWindowEntry(Entries[I]).FormName);
+    if Window = nil then
+      Continue;
+    // The window itself, or the dock site that holds it when it is undocked; docked in the IDE's
+    // main window, the IDE's layout knows its place.
+    Outer := GetParentForm(Window);
+    if (Outer = nil) or (Outer = Application.MainForm) or not Outer.HandleAllocated or
+       not Outer.IsVisible or (Outer.WindowState <> wsNormal) then
+      Continue;
+    // The LCL takes no move of a window the window manager has not framed (no window manager,
+    // or one that frames none), so a window moved there would come back at its old place.
+    R := TQtWidget(Outer.Handle).getFrameGeometry;
+    if (R.Left <> Outer.Left) or (R.Top <> Outer.Top) then
+      Outer.SetBounds(R.Left, R.Top, Outer.Width, Outer.Height);
+  end;
 end;
 
 procedure ReleaseKavrinWindows;

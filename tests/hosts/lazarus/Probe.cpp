@@ -35,6 +35,11 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <QScreen>
+#include <QTableWidget>
+#include <QPushButton>
+#include <QFrame>
+#include <QPointer>
 
 #include <cstdio>
 #include <fstream>
@@ -150,17 +155,65 @@ QWidget* panel()
     return Host->desktop().panel("frmExplorer");
 }
 
-// The Kavrin window as the IDE shows it: the window of the panel the view lives in.
+// The Kavrin window as the IDE shows it: the window the panel the view lives in is on, the IDE's
+// main window while Kavrin is docked there.
 QWidget* kavrinWindow()
 {
     QWidget* p = panel();
     return p ? p->window() : nullptr;
 }
 
+// The widget of the IDE's form that holds the panel: the panel's nearest ancestor with a title.
+// Docked or undocked, it sits in a dock site below the site's header.
+QWidget* kavrinForm()
+{
+    for (QWidget* w = panel(); w; w = w->parentWidget())
+        if (!w->windowTitle().isEmpty())
+            return w;
+    return nullptr;
+}
+
 bool kavrinShown()
 {
-    QWidget* window = kavrinWindow();
-    return window && window->isVisible() && explorer() && explorer()->Visible();
+    QWidget* form = kavrinForm();
+    return form && form->isVisible() && explorer() && explorer()->Visible();
+}
+
+bool kavrinDocked()
+{
+    QMenuBar* bar = ideMenuBar();
+    return bar && kavrinWindow() == bar->window();
+}
+
+// The nearest ancestor of a widget that has a title: a form's widget, or a dock site's.
+QWidget* titledAncestor(QWidget* widget)
+{
+    for (QWidget* w = widget ? widget->parentWidget() : nullptr; w; w = w->parentWidget())
+        if (!w->windowTitle().isEmpty())
+            return w;
+    return nullptr;
+}
+
+// The header of the dock site that holds the Kavrin window: the site's other child, which the
+// IDE's docking shows beside the form.
+QWidget* dockHeader()
+{
+    QWidget* form = kavrinForm();
+    QWidget* site = form ? form->parentWidget() : nullptr;
+    if (!site)
+        return nullptr;
+    for (QObject* child : site->children())
+        if (auto* header = qobject_cast<QFrame*>(child); header && header != form && header->isVisible())
+            return header;
+    return nullptr;
+}
+
+// Saves a picture of the screen as NAME.png in $KAVRIN_LAZARUS_SCREENSHOTS, for a person to look at.
+void screenshot(const char* name)
+{
+    const QString folder = qEnvironmentVariable("KAVRIN_LAZARUS_SCREENSHOTS");
+    if (!folder.isEmpty())
+        QApplication::primaryScreen()->grabWindow(0).save(folder + QLatin1Char('/') + QLatin1String(name) + ".png");
 }
 
 workbench::ShellTreeWidget* treeWidget()
@@ -270,35 +323,86 @@ void closeTab(const QString& caption)
     ASSERT_TRUE(waitFor([&] { return editorTabs(caption, &index) == nullptr; })) << qPrintable(caption);
 }
 
-// Right-clicks a row of the tree and chooses the context menu's item of that caption (without
-// "&"), which runs before this returns; false when the menu or an enabled item was not there.
+// Runs OPEN, which shows a menu (its own loop running until it closes), and clicks its items down a
+// path of captions (without "&"), a submenu's item once the submenu shows; the last item runs
+// before this returns. False when a menu or an enabled item of the path did not show.
+bool chooseFromPopup(const std::function<void()>& open, const QStringList& path)
+{
+    bool chosen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QMenu* menu = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* m = qobject_cast<QMenu*>(top); m && m->isVisible())
+                menu = m;
+        if (!menu)
+            return;
+        poll.stop();
+        QMenu* first = menu;
+        for (int step = 0; step < path.size(); ++step) {
+            QAction* found = nullptr;
+            for (QAction* action : menu->actions())
+                if (plain(action->text()) == path[step] && action->isEnabled())
+                    found = action;
+            if (!found)
+                break;
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(found).center());
+            if (step + 1 == path.size()) {
+                chosen = true;
+                return;
+            }
+            QMenu* submenu = found->menu();
+            if (!submenu || !QTest::qWaitFor([submenu] { return submenu->isVisible(); }, 1000))
+                break;
+            menu = submenu;
+        }
+        first->close();
+    });
+    poll.start(20);
+    open();
+    QTest::qWait(50);
+    waitFor([&] { return !poll.isActive(); }, 2000);
+    poll.stop();
+    return chosen;
+}
+
+bool chooseFromPopup(const std::function<void()>& open, const QString& caption)
+{
+    return chooseFromPopup(open, QStringList{caption});
+}
+
+// A right click on a widget: the context menu the widget shows there.
+void contextClick(QWidget* widget, QPoint at)
+{
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+    QApplication::sendEvent(widget, &event);
+}
+
+// Right-clicks a row of the tree and chooses the context menu's item of that caption.
 bool chooseFromContextMenu(const QModelIndex& row, const QString& caption)
 {
     workbench::ShellTreeWidget* view = treeWidget();
     view->scrollTo(row);
     const QPoint at = view->visualRect(row).center();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-    bool chosen = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* menu = qobject_cast<QMenu*>(top); menu && menu->isVisible()) {
-                poll.stop();
-                for (QAction* action : menu->actions())
-                    if (plain(action->text()) == caption && action->isEnabled()) {
-                        chosen = true;
-                        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-                        return;
-                    }
-                menu->close();
-            }
-    });
-    poll.start(20);
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(view->viewport(), &event);
-    poll.stop();
-    QTest::qWait(50);
-    return chosen;
+    return chooseFromPopup([&] { contextClick(view->viewport(), at); }, caption);
+}
+
+// Undocks the Kavrin window through its dock header's menu, as a person does.
+void undockKavrin()
+{
+    ASSERT_TRUE(kavrinDocked());
+    QWidget* header = dockHeader();
+    ASSERT_NE(header, nullptr);
+    ASSERT_TRUE(chooseFromPopup([&] { contextClick(header, header->rect().center()); }, QStringLiteral("Undock")));
+    ASSERT_TRUE(waitFor([] { return kavrinShown() && !kavrinDocked(); }));
+}
+
+// Closes the Kavrin window as its close button does.
+void closeKavrin()
+{
+    kavrinForm()->close();
+    ASSERT_TRUE(waitFor([] { return !kavrinShown(); }));
 }
 
 } // namespace
@@ -306,18 +410,15 @@ bool chooseFromContextMenu(const QModelIndex& row, const QString& caption)
 TEST(LazarusIDE, WindowShowsFromTheViewMenuAndTheKavrinMenu)
 {
     // The View menu's entry shows the window; closed, the Kavrin menu's first command shows it again.
-    if (kavrinShown()) {
-        kavrinWindow()->close();
-        ASSERT_TRUE(waitFor([] { return !kavrinShown(); }));
-    }
+    if (kavrinShown())
+        closeKavrin();
     chooseFromMenu({QStringLiteral("View"), QStringLiteral("Kavrin")});
     ASSERT_TRUE(waitFor(kavrinShown));
     EXPECT_TRUE(waitFor([] { return treeWidget() && treeWidget()->isVisible(); }));
     EXPECT_EQ(treeWidget()->window(), kavrinWindow());
-    EXPECT_EQ(kavrinWindow()->windowTitle(), QString::fromStdString(explorer()->Caption()));
+    EXPECT_EQ(kavrinForm()->windowTitle(), QString::fromStdString(explorer()->Caption()));
 
-    kavrinWindow()->close();
-    ASSERT_TRUE(waitFor([] { return !kavrinShown(); }));
+    closeKavrin();
     EXPECT_FALSE(explorer()->Visible());
     chooseFromMenu({QStringLiteral("Kavrin"), QStringLiteral("Kavrin")});
     EXPECT_TRUE(waitFor(kavrinShown));
@@ -463,39 +564,194 @@ TEST(LazarusIDE, SearchSelectsWithTheKeyboard)
         << selectedPath();
 }
 
-// Whether the IDE's Object Inspector shows.
-bool objectInspectorShown()
+// The IDE's Object Inspector: its form's widget, docked (inside a dock site of the same title)
+// or not.
+QWidget* objectInspector()
 {
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (top->windowTitle() == QLatin1String("Object Inspector") && top->isVisible())
-            return true;
-    return false;
+    QWidget* inspector = nullptr;
+    for (QWidget* widget : QApplication::allWidgets())
+        if (widget->windowTitle() == QLatin1String("Object Inspector") && (!inspector || inspector->isAncestorOf(widget)))
+            inspector = widget;
+    return inspector;
 }
 
-// Disabled: the key reaches the IDE and its command runs (the inspector shows once the probe
-// returns to the IDE's loop), but the wait here does not see it yet.
-TEST(LazarusIDE, DISABLED_AnIDEShortcutWorksWhileTheTreeHasTheFocus)
+bool objectInspectorShown()
 {
-    // F11 is the IDE's Object Inspector toggle: pressed while the tree has the focus (which takes
-    // no F11 of its own), the IDE shows or hides the inspector.
+    QWidget* inspector = objectInspector();
+    return inspector && inspector->isVisible();
+}
+
+TEST(LazarusIDE, AnIDEShortcutWorksWhileTheTreeHasTheFocus)
+{
+    // F11 is the IDE's View Object Inspector: with the inspector closed, F11 pressed while the tree
+    // has the focus (the tree takes no F11 of its own) shows it again.
     showKavrin();
+    if (objectInspectorShown()) {
+        objectInspector()->close();
+        ASSERT_TRUE(waitFor([] { return !objectInspectorShown(); }));
+    }
     QApplication::setActiveWindow(kavrinWindow());
     treeWidget()->setFocus(Qt::OtherFocusReason);
     ASSERT_TRUE(waitFor([] { return treeWidget()->hasFocus(); }));
-    const bool before = objectInspectorShown();
     QTest::keyClick(treeWidget(), Qt::Key_F11);
-    EXPECT_TRUE(waitFor([&] { return objectInspectorShown() != before; })) << "shown before: " << before;
-    QApplication::setActiveWindow(kavrinWindow());
-    treeWidget()->setFocus(Qt::OtherFocusReason);
-    QTest::keyClick(treeWidget(), Qt::Key_F11);
-    EXPECT_TRUE(waitFor([&] { return objectInspectorShown() == before; }));
+    EXPECT_TRUE(waitFor(objectInspectorShown));
+}
+
+// Runs WORK on the package's dialog of that name once it shows over the IDE (modal: OPEN returns
+// after it closed); false when it did not show.
+bool withDialog(const QString& name, const std::function<void()>& open, const std::function<void(QWidget&)>& work)
+{
+    bool shown = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == name && top->isVisible()) {
+                poll.stop();
+                shown = true;
+                work(*top);
+                return;
+            }
+    });
+    poll.start(20);
+    open();
+    poll.stop();
+    return shown;
+}
+
+// Keys go where the keyboard's go: to the widget with the focus, the event loop turning between
+// them as it does between keystrokes.
+void type(const QString& text)
+{
+    for (const QChar c : text) {
+        QTest::keyClicks(QApplication::focusWidget(), QString(c));
+        QCoreApplication::processEvents();
+    }
+}
+
+void press(Qt::Key key)
+{
+    QTest::keyClick(QApplication::focusWidget(), key);
+    QCoreApplication::processEvents();
+}
+
+QStringList rootItems()
+{
+    workbench::ShellTreeModel* model = treeWidget()->shellModel();
+    QStringList names;
+    const QModelIndex root = model->index(0, 0);
+    for (int i = 0; i < model->rowCount(root); ++i)
+        names << QString::fromStdString(model->node(model->index(i, 0, root))->Text());
+    return names;
+}
+
+TEST(LazarusIDE, TheFiltersDialogWorksWithTheKeyboard)
+{
+    // The search drop-down's Filters... opens the dialog over the IDE with its grid focused; a
+    // filter typed there (name, Tab, masks, Enter) and kept with Ok is chosen from the submenu:
+    // the tree shows only what it lets through, and the IDE's window carries its name.
+    showKavrin();
+    const QString mainForm = demo(QStringLiteral("src/Forms/MainForm.pas"));
+    openInIDE(mainForm);
+    ASSERT_TRUE(waitFor([&] { return selectedPath() == mainForm.toStdString(); }));
+    // The IDE puts the focus into the opened unit's editor a moment later.
+    waitFor([] { return false; }, 300);
+    ASSERT_EQ(rootItems(), (QStringList{"AboutForm.dfm", "AboutForm.pas", "MainForm.dfm", "MainForm.pas"}));
+    auto* search = panel()->findChild<QWidget*>(QStringLiteral("btSearch"));
+    ASSERT_NE(search, nullptr);
+    auto openSearchMenu = [search] {
+        QTest::mousePress(search, Qt::LeftButton, {}, QPoint(search->width() - 4, search->height() / 2));
+    };
+    const QStringList filtersItem{QStringLiteral("(Pre)Filters"), QStringLiteral("Filters...")};
+    bool chosen = false;
+    const bool shown = withDialog(
+        QStringLiteral("frmOrganizeFilters"), [&] { chosen = chooseFromPopup(openSearchMenu, filtersItem); },
+        [](QWidget& dialog) {
+            auto* grid = dialog.findChild<QTableWidget*>(QStringLiteral("grdFilters"));
+            ASSERT_NE(grid, nullptr);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            EXPECT_TRUE(waitFor([grid] { return grid->hasFocus(); }, 1000));
+            type(QStringLiteral("Forms"));
+            press(Qt::Key_Tab);
+            type(QStringLiteral("*.dfm"));
+            press(Qt::Key_Return);
+            EXPECT_TRUE(dialog.isVisible()) << "Enter in a cell closed the dialog";
+            EXPECT_EQ(grid->item(0, 0) ? grid->item(0, 0)->text() : QString(), QStringLiteral("Forms"));
+            EXPECT_EQ(grid->item(0, 1) ? grid->item(0, 1)->text() : QString(), QStringLiteral("*.dfm"));
+            auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("btnOk"));
+            ASSERT_NE(ok, nullptr);
+            QTest::mouseClick(ok, Qt::LeftButton);
+        });
+    ASSERT_TRUE(shown) << "the Filters dialog did not show";
+    EXPECT_TRUE(chosen);
+    ASSERT_TRUE(chooseFromPopup(openSearchMenu, {QStringLiteral("(Pre)Filters"), QStringLiteral("Forms")}));
+    EXPECT_TRUE(waitFor([] { return rootItems() == QStringList{"AboutForm.dfm", "MainForm.dfm"}; }))
+        << qPrintable(rootItems().join(", "));
+    EXPECT_EQ(kavrinForm()->windowTitle(), QStringLiteral("Kavrin (Forms)"));
+}
+
+TEST(LazarusIDE, KavrinDocksAndUndocksWithItsViewAlive)
+{
+    // Shown, the window is docked beside the source editor in the IDE's main window; undocked from
+    // its header's menu, it is a window of its own; closed and shown again, it docks back. Each
+    // move re-creates the IDE's widgets: the same view lives through them, fills its panel, keeps
+    // its tree and takes the focus and the keys.
+    showKavrin();
+    ASSERT_TRUE(kavrinDocked());
+    QWidget* site = titledAncestor(kavrinForm());
+    ASSERT_NE(site, nullptr);
+    QStringList siblings;
+    bool besideTheEditor = false;
+    for (QObject* child : site->parentWidget()->children())
+        if (auto* w = qobject_cast<QWidget*>(child); w && !w->windowTitle().isEmpty()) {
+            siblings << QStringLiteral("%1 at %2").arg(w->windowTitle()).arg(w->geometry().left());
+            if (w->windowTitle().startsWith(QLatin1String("Source Editor")))
+                besideTheEditor = w->isVisible() && w->geometry().right() < site->geometry().left();
+        }
+    EXPECT_TRUE(besideTheEditor) << "Kavrin at " << site->geometry().left() << "; " << qPrintable(siblings.join(", "));
+    const QPointer<workbench::ShellTreeWidget> view = treeWidget();
+    const std::string root = tree()->Root();
+    auto alive = [&](const char* where) {
+        SCOPED_TRACE(where);
+        ASSERT_FALSE(view.isNull());
+        ASSERT_EQ(treeWidget(), view.data());
+        EXPECT_TRUE(view->isVisible());
+        EXPECT_EQ(view->window(), kavrinWindow());
+        // The rendered form fills the panel.
+        QWidget* formView = view;
+        while (formView->parentWidget() && formView->parentWidget() != panel())
+            formView = formView->parentWidget();
+        EXPECT_EQ(formView->geometry(), panel()->rect());
+        EXPECT_EQ(tree()->Root(), root);
+        QApplication::setActiveWindow(kavrinWindow());
+        view->setFocus(Qt::OtherFocusReason);
+        EXPECT_TRUE(waitFor([&] { return view->hasFocus(); }));
+        const QModelIndex before = view->currentIndex();
+        QTest::keyClick(view, before.isValid() && view->indexBelow(before).isValid() ? Qt::Key_Down : Qt::Key_Up);
+        EXPECT_NE(view->currentIndex(), before);
+    };
+    alive("docked");
+    screenshot("docked");
+
+    undockKavrin();
+    alive("undocked");
+    EXPECT_NE(kavrinWindow(), ideMenuBar()->window());
+    EXPECT_TRUE(kavrinWindow()->isWindow());
+    screenshot("undocked");
+
+    closeKavrin();
+    showKavrin();
+    EXPECT_TRUE(kavrinDocked());
+    alive("docked again");
+    screenshot("docked-again");
 }
 
 TEST(Restart, WindowPlaceBeforeTheRestart)
 {
-    // The window is put at a place of its own as the X server does it for a person (the IDE keeps
-    // only moves that come from there); the IDE saves it as it quits.
+    // Undocked, the window is put at a place of its own as the X server does it for a person; the
+    // IDE saves it as it quits.
     showKavrin();
+    if (kavrinDocked())
+        undockKavrin();
     const QString window = QString::number(kavrinWindow()->winId());
     ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowsize"), window, QStringLiteral("330"),
                                                            QStringLiteral("470")}), 0);
@@ -510,10 +766,12 @@ TEST(Restart, WindowPlaceAfterTheRestart)
     // The IDE restores the window where it was, with Kavrin in it.
     ASSERT_TRUE(waitFor(kavrinShown, 10000));
     EXPECT_TRUE(waitFor([] { return treeWidget() && treeWidget()->isVisible(); }));
-    EXPECT_EQ(kavrinWindow()->size(), QSize(330, 470));
-    // Not yet: the IDE saves the window's size and that it was shown, but the position it saved
-    // is its default one, not where the window was moved to.
-    // EXPECT_EQ(kavrinWindow()->geometry().topLeft(), QPoint(420, 170));
+    EXPECT_FALSE(kavrinDocked());
+    EXPECT_EQ(kavrinWindow()->geometry(), QRect(420, 170, 330, 470));
+    // With no window manager under the tests, the IDE's main window came up above it.
+    kavrinWindow()->raise();
+    QTest::qWait(100);
+    screenshot("restarted");
 }
 
 extern "C" __attribute__((visibility("default"))) void kavrin_lazarus_probe(lazarus::LazarusHost* host)

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Runs the Lazarus IDE with Kavrin twice under Xvfb, each time with the probe library running the
-# tests of that session inside the IDE (Probe.cpp), on a copy of the demo made a Subversion
+# Runs the Lazarus IDE with Kavrin three times under Xvfb, each time with the probe library running
+# the tests of that session inside the IDE (Probe.cpp), on a copy of the demo made a Subversion
 # working copy, with a config folder, a user hive and a machine hive of the run's own:
 #   ide-test.sh ROOT PROBE DEMO RUN
 # ROOT is the build's Lazarus folder (make-ide.sh), PROBE the probe library, DEMO the demo
 # project's folder, RUN the folder the run works in (made anew). The first session runs the tests
-# of the IDE and puts the Kavrin window somewhere; the second, after a restart, finds it there.
+# of the IDE; the second undocks the Kavrin window and puts it somewhere; the third, after the
+# restart, finds it there.
 # Each session must end with exit status 0 and leave no view, module or notifier of the package.
 set -uo pipefail
 root=$1 probe=$2 demo_source=$3 run=$4
@@ -29,6 +30,8 @@ printf 'Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\T
   "$client" >"$run/HKEY_LOCAL_MACHINE.reg"
 export KAVRIN_HKLM_FILE=$run/HKEY_LOCAL_MACHINE.reg KAVRIN_HKCU_FILE=$run/HKEY_CURRENT_USER.reg
 export KAVRIN_LAZARUS_PROBE=$probe KAVRIN_LAZARUS_DEMO=$run/Demo KAVRIN_LAZARUS_SVN_CLIENT=$client
+# Pictures of the IDE with Kavrin docked, undocked and restarted, for a person to look at.
+export KAVRIN_LAZARUS_SCREENSHOTS=$run
 
 failed=0
 session() {
@@ -57,7 +60,10 @@ session() {
   done
 }
 
-session first 'LazarusIDE.*:Restart.WindowPlaceBeforeTheRestart'
-session second 'Restart.WindowPlaceAfterTheRestart'
+session first 'LazarusIDE.*'
+# The restart on a session of its own: an IDE that showed the Filters dialog and quits with Kavrin
+# undocked does not end (its loop goes on after the close), which is not solved yet.
+session before-restart 'Restart.WindowPlaceBeforeTheRestart'
+session after-restart 'Restart.WindowPlaceAfterTheRestart'
 cat "$run"/*.result 2>/dev/null | awk '/^[0-9]+ passed, [0-9]+ failed$/ { p += $1; f += $3 } END { printf "%d passed, %d failed\n", p, f }'
 exit $failed
