@@ -38,6 +38,17 @@ DWORD AttributesOf(bool aIsFolder)
     return SFGAO_FILESYSTEM | (aIsFolder ? SFGAO_FOLDER : 0);
 }
 
+// The shell's overlays come with its image list (FileIconInit, exported by number only): until
+// the list is made in this process no identifier's icon has an overlay index.
+void InitShellImages()
+{
+    using TFileIconInit = BOOL(WINAPI*)(BOOL);
+    const HMODULE shell = ::GetModuleHandleW(L"shell32.dll");
+    const FARPROC found = shell ? ::GetProcAddress(shell, MAKEINTRESOURCEA(660)) : nullptr;
+    if (found)
+        reinterpret_cast<TFileIconInit>(reinterpret_cast<void (*)()>(found))(TRUE);
+}
+
 } // namespace
 
 std::optional<host::TItemStatus> StatusOfOverlayName(std::string_view aName)
@@ -65,6 +76,7 @@ struct TOverlayIdentifiers::TIdentifier {
 
 TOverlayIdentifiers::TOverlayIdentifiers()
 {
+    InitShellImages();
     TSystemRegistry registry;
     std::vector<std::string> names;
     try {
