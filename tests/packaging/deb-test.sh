@@ -9,7 +9,9 @@
 # against it, the package's autopkgtest scripts pass, the programs find their libraries in the
 # root and name no build folder. The desktop entry, metainfo and file types pass their
 # validators, and the maintainer scripts name kavrin-svn in a machine hive of the root and take
-# it out again while the hive's other values stay byte for byte.
+# it out again while the hive's other values stay byte for byte. kavrin-lazarus holds the Lazarus
+# IDE package's sources, naming the installed adapter library, and that library, which loads
+# beside the kavrin package and finds its libraries there.
 # usage: deb-test.sh SOURCE_DIR OUT_DIR [SCREENSHOT_CHECKER]
 set -euo pipefail
 source=$1 out=$2 checker=${3:-}
@@ -39,11 +41,15 @@ for build in "${builds[@]}"; do
 done
 deb=${builds[0]}/kavrin_${version}_${arch}.deb
 dbgsym=${builds[0]}/kavrin-dbgsym_${version}_${arch}.deb
+lazarus_deb=${builds[0]}/kavrin-lazarus_${version}_${arch}.deb
+lazarus_dbgsym=${builds[0]}/kavrin-lazarus-dbgsym_${version}_${arch}.deb
 changes=${builds[0]}/kavrin_${version}_${arch}.changes
-[ -f "$deb" ] && [ -f "$dbgsym" ] || { echo "FAIL: no kavrin and kavrin-dbgsym packages in ${builds[0]}" >&2; exit 1; }
+for package in "$deb" "$dbgsym" "$lazarus_deb" "$lazarus_dbgsym"; do
+  [ -f "$package" ] || { echo "FAIL: no $(basename "$package") in ${builds[0]}" >&2; exit 1; }
+done
 
 echo "== reproducible"
-for name in "$(basename "$deb")" "$(basename "$dbgsym")"; do
+for name in "$(basename "$deb")" "$(basename "$dbgsym")" "$(basename "$lazarus_deb")" "$(basename "$lazarus_dbgsym")"; do
   if cmp -s "${builds[0]}/$name" "${builds[1]}/$name"; then
     echo "$name: the same bytes ($(stat -c %s "${builds[0]}/$name") bytes)"
   else
@@ -81,6 +87,10 @@ dpkg-deb -e "$deb" "$out/control"
 dpkg-deb -x "$dbgsym" "$out/dbgsym"
 
 echo "== the installed files"
+# The Lazarus IDE's part is kavrin-lazarus's alone.
+for file in usr/lib/kavrin/libkavrin-lazarus.so usr/share/kavrin; do
+  [ ! -e "$root/$file" ] || fail "/$file is in the kavrin package"
+done
 for file in usr/bin/kavrin-workbench usr/bin/kavrin-sim usr/bin/kavrin-filters \
             usr/lib/kavrin/libKavrinD2010.so usr/lib/kavrin/kavrin-svn usr/lib/kavrin/kavrin-register \
             usr/lib/kavrin/libkavrin_rtl.so usr/lib/kavrin/libkavrin_vcl.so usr/lib/kavrin/libkavrin_host.so \
@@ -118,6 +128,50 @@ for elf in "$root"/usr/bin/* "$root"/usr/lib/kavrin/*; do
     esac
   done < <(ldd "$elf")
 done
+
+echo "== kavrin-lazarus"
+echo "$(basename "$lazarus_deb"): $(dpkg-deb -f "$lazarus_deb" Depends)"
+echo "Recommends: $(dpkg-deb -f "$lazarus_deb" Recommends)"
+dpkg-deb -f "$lazarus_deb" Depends | grep -qF "kavrin (= $version)" || fail "kavrin-lazarus does not depend on kavrin of its version"
+dpkg-deb -f "$lazarus_deb" Depends | grep -qw libqt5widgets5 || fail "kavrin-lazarus's dependencies lack Qt 5 (shlibdeps did not run?)"
+dpkg-deb -f "$lazarus_deb" Recommends | grep -qw lazarus-ide-qt5 || fail "kavrin-lazarus does not recommend the Lazarus IDE (Qt 5)"
+# Its files, all of them: the adapter library and the IDE package's sources.
+expected=$(printf '%s\n' ./usr/lib/kavrin/libkavrin-lazarus.so ./usr/share/doc/kavrin-lazarus/changelog.gz \
+  ./usr/share/doc/kavrin-lazarus/copyright ./usr/share/kavrin/lazarus/kavrin.lpk \
+  ./usr/share/kavrin/lazarus/kavrinbridge.pas ./usr/share/kavrin/lazarus/kavrinlibrary.inc \
+  ./usr/share/kavrin/lazarus/kavrinmenus.pas ./usr/share/kavrin/lazarus/kavrinreg.pas \
+  ./usr/share/kavrin/lazarus/kavrinwindow.pas)
+files=$(dpkg-deb -c "$lazarus_deb" | awk '$1 !~ /^d/ { print $6 }' | sort)
+[ "$files" = "$expected" ] || fail "kavrin-lazarus holds other files than expected: $(diff <(echo "$expected") <(echo "$files"))"
+# Unpacked beside the kavrin package, as apt installs the two.
+lazarus_root=$out/lazarus-root
+dpkg-deb -x "$deb" "$lazarus_root"
+dpkg-deb -x "$lazarus_deb" "$lazarus_root"
+dpkg-deb -x "$lazarus_dbgsym" "$out/lazarus-dbgsym"
+for source_file in "$source"/hosts/lazarus/pascal/*.pas "$source"/hosts/lazarus/pascal/kavrin.lpk; do
+  cmp -s "$source_file" "$lazarus_root/usr/share/kavrin/lazarus/$(basename "$source_file")" ||
+    fail "the package's $(basename "$source_file") is not the source's"
+done
+grep -qxF "KavrinLibraryPath: string = '/usr/lib/kavrin/libkavrin-lazarus.so';" \
+  "$lazarus_root/usr/share/kavrin/lazarus/kavrinlibrary.inc" || fail "kavrinlibrary.inc does not name the installed adapter"
+adapter=$lazarus_root/usr/lib/kavrin/libkavrin-lazarus.so
+id=$(file -b "$adapter" | sed -n 's/.*BuildID\[sha1\]=\([0-9a-f]*\).*/\1/p')
+[ -n "$id" ] && [ -f "$out/lazarus-dbgsym/usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug" ] ||
+  fail "no debugging symbols for the adapter in the kavrin-lazarus-dbgsym package"
+while read -r library arrow resolved _; do
+  case "$library" in libkavrin_*)
+    [ "$arrow" = "=>" ] && case "$resolved" in "$lazarus_root"/usr/lib/kavrin/*) ;; *) false ;; esac ||
+      fail "the adapter finds $library at $resolved" ;;
+  esac
+done < <(ldd "$adapter")
+named=$(grep -rlF -e "${builds[0]}" -e "${builds[1]}" "$lazarus_root" "$out/lazarus-dbgsym" || true)
+[ -z "$named" ] || fail "these name a build folder: $named"
+# Loaded as the IDE package loads it, the adapter answers the interface version the package's
+# sources speak.
+speaks=$(sed -n 's/^ *KavrinInterfaceVersion = \([0-9]*\);/\1/p' "$lazarus_root/usr/share/kavrin/lazarus/kavrinbridge.pas")
+answers=$(python3 -c 'import ctypes, sys; print(ctypes.CDLL(sys.argv[1]).kavrin_lazarus_interface_version())' "$adapter" 2>&1) ||
+  fail "the adapter does not load: $answers"
+[ -n "$speaks" ] && [ "$answers" = "$speaks" ] || fail "the adapter speaks interface $answers, the package's sources $speaks"
 
 # A user of their own: config, runtime folder and hives in the output folder, and a machine hive
 # at its place in the root (left empty here, so the package's Subversion group stays away). The
