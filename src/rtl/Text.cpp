@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 
 namespace rtl {
@@ -189,26 +190,68 @@ int AnsiCompareText(std::string_view aLeft, std::string_view aRight)
     return 0;
 }
 
-void AppendFoldedKey(std::string_view aText, std::string& aKey)
+char* FoldKeyInto(std::string_view aText, char* aOut)
 {
+    const std::array<char32_t, TwoByteEnd>& twoByteFolds = TwoByteFolds();
     std::size_t pos = 0;
     while (pos < aText.size()) {
+        // Eight bytes of ASCII at once: a byte's top bit is free, so adding to every byte tells
+        // which lie from A to Z without one byte carrying into the next.
+        if (aText.size() - pos >= 8) {
+            std::uint64_t bytes = 0;
+            std::memcpy(&bytes, aText.data() + pos, 8);
+            constexpr std::uint64_t Ones = 0x0101010101010101ull;
+            constexpr std::uint64_t Tops = 0x8080808080808080ull;
+            if ((bytes & Tops) == 0) {
+                const std::uint64_t fromA = bytes + Ones * (0x80 - 'A');
+                const std::uint64_t pastZ = bytes + Ones * (0x80 - 'Z' - 1);
+                bytes |= (fromA & ~pastZ & Tops) >> 2;
+                std::memcpy(aOut, &bytes, 8);
+                aOut += 8;
+                pos += 8;
+                continue;
+            }
+        }
         const auto c = static_cast<unsigned char>(aText[pos]);
         if (c < 0x80) {
-            aKey += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+            *aOut++ = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
             ++pos;
             continue;
+        }
+        // Two bytes, most letters outside ASCII in names: folded by one look, written back in
+        // the same number of bytes where they fold within two-byte UTF-8.
+        if (c >= 0xC2 && c <= 0xDF && pos + 1 < aText.size()) {
+            const auto next = static_cast<unsigned char>(aText[pos + 1]);
+            if (IsContinuation(next)) {
+                const char32_t folded = twoByteFolds[((c & 0x1Fu) << 6) | (next & 0x3Fu)];
+                if (folded >= 0x80 && folded < TwoByteEnd) {
+                    *aOut++ = static_cast<char>(0xC0u | (folded >> 6));
+                    *aOut++ = static_cast<char>(0x80u | (folded & 0x3Fu));
+                    pos += 2;
+                    continue;
+                }
+            }
         }
         const TUnit unit = Decode(aText, pos);
         if (unit.Stray) {
             // 0xF5 never begins UTF-8, so a stray byte sorts after every character, as in
             // AnsiCompareText, and strays among themselves by value.
-            aKey += static_cast<char>(0xF5);
-            aKey += static_cast<char>(unit.Value);
+            *aOut++ = static_cast<char>(0xF5);
+            *aOut++ = static_cast<char>(unit.Value);
         } else {
-            Encode(Fold(unit.Value), aKey);
+            std::string encoded;
+            Encode(Fold(unit.Value), encoded);
+            aOut = std::copy(encoded.begin(), encoded.end(), aOut);
         }
     }
+    return aOut;
+}
+
+void AppendFoldedKey(std::string_view aText, std::string& aKey)
+{
+    const std::size_t start = aKey.size();
+    aKey.resize(start + FoldedKeyRoom(aText.size()));
+    aKey.resize(static_cast<std::size_t>(FoldKeyInto(aText, aKey.data() + start) - aKey.data()));
 }
 
 std::string FoldedKey(std::string_view aText)

@@ -33,6 +33,13 @@ bool AnsiSameText(std::string_view aLeft, std::string_view aRight);
 std::string FoldedKey(std::string_view aText);
 // The same appended to aKey, for keys made one after another in one buffer.
 void AppendFoldedKey(std::string_view aText, std::string& aKey);
+// The most bytes the key of a text of aLength bytes takes (a stray byte takes two).
+constexpr std::size_t FoldedKeyRoom(std::size_t aLength)
+{
+    return 2 * aLength;
+}
+// The key written at aOut, which has FoldedKeyRoom bytes of room; answers where it ends.
+char* FoldKeyInto(std::string_view aText, char* aOut);
 
 // Whether aText begins with aPrefix, without regard to case. An empty prefix is always found.
 bool StartsText(std::string_view aPrefix, std::string_view aText);

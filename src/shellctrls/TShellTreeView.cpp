@@ -41,6 +41,31 @@ std::string WithoutFinalDelimiter(std::string aPath)
 constexpr std::uint16_t VK_DELETE = 46;
 constexpr std::uint16_t VK_F2 = 113;
 
+// The listing a fill reads a folder into, kept from one fill to the next (each thread's, up to
+// a bound), so that reading a large folder again writes into memory the process has. A fill
+// inside another (a handler that opens a folder) reads into a listing of its own.
+class TKeptListing {
+public:
+    TKeptListing() : Names(std::move(Kept())) {}
+    ~TKeptListing()
+    {
+        if (Names.Names.capacity() + Names.Entries.capacity() * sizeof(host::TShellNames::TEntry) <= KeptLimit)
+            Kept() = std::move(Names);
+    }
+    TKeptListing(const TKeptListing&) = delete;
+    TKeptListing& operator=(const TKeptListing&) = delete;
+
+    host::TShellNames Names;
+
+private:
+    static constexpr std::size_t KeptLimit = std::size_t{32} << 20;
+    static host::TShellNames& Kept()
+    {
+        thread_local host::TShellNames kept;
+        return kept;
+    }
+};
+
 template <class F>
 void ForEachInBranch(TTreeNode& aNode, const F& aVisit)
 {
@@ -80,9 +105,10 @@ struct TShellTreeView::TNodePath {
 
 TShellTreeView::TNodePath TShellTreeView::PathOf(const TTreeNode& aNode)
 {
+    TTreeNodeBlock& block = aNode.Block();
     if (aNode.FHasFolder)
-        return {aNode.Data()->PathName(), {}};
-    return {aNode.Block().Prefix, aNode.FText};
+        return {block.HeldFolderOf(aNode.FIndex)->PathName(), {}};
+    return {block.Prefix, block.TextOf(aNode)};
 }
 
 std::string TShellTreeView::FullPath(const TTreeNode& aNode)
@@ -166,7 +192,7 @@ void TShellTreeView::Rebuild()
     if (!item->ID.Empty())
         parent = shell->BindToFolder(item->ID.Parent());
     auto folder = std::make_shared<TShellFolder>(*item, item->ID, std::move(parent));
-    TTreeNodeBlockPtr block = TTreeNodeBlock::Create(*this, nullptr, 1);
+    TTreeNodeBlockPtr block = TTreeNodeBlock::Create(*this, nullptr, 1, folder->DisplayName().size());
     block->Add(folder->DisplayName(), folder->IsFolder(), folder->MayHaveChildren());
     block->SetFolderOf(0, std::move(folder));
     FItems.SetRoot(std::move(block));
@@ -197,9 +223,14 @@ void TShellTreeView::SetPath(const std::string& aPath)
             ApplySelection({node}, node);
             return;
         }
-        // Step into the child that is the item or holds it; of several (a place and the file
-        // system root both holding a path) the deepest.
         ExpandNode(*node, true);
+        // Children named under their folder are found by name; among others, the child that is
+        // the item or holds it is looked for, of several (a place and the file system root both
+        // holding a path) the deepest.
+        if (const TTreeNodeBlock* children = node->Children(); children ? !children->Prefix.empty() : node->FFilled) {
+            node = ChildOnTheWay(*node, target);
+            continue;
+        }
         TTreeNode* next = nullptr;
         std::size_t nextLength = 0;
         for (int i = 0; i < node->Count(); ++i) {
@@ -221,19 +252,178 @@ void TShellTreeView::SetPath(const std::string& aPath)
                     targetID = item->ID;
         }
         for (int i = 0; !next && targetID && i < node->Count(); ++i) {
-            const TShellFolder* folder = node->Item(i)->Data();
-            const auto& segments = folder ? folder->AbsoluteID().Segments() : std::vector<std::string>();
-            if (folder && segments.size() <= targetID->Count() &&
+            const host::TItemIDList id = IDOf(*node->Item(i));
+            const auto& segments = id.Segments();
+            if (segments.size() <= targetID->Count() &&
                 std::equal(segments.begin(), segments.end(), targetID->Segments().begin()))
                 next = node->Item(i);
         }
-        if (next && targetID && next->Data() && next->Data()->AbsoluteID() == *targetID) {
+        if (next && targetID && IDOf(*next) == *targetID) {
             FAnchor = next;
             ApplySelection({next}, next);
             return;
         }
         node = next;
     }
+}
+
+TTreeNode* TShellTreeView::ChildOnTheWay(TTreeNode& aFolder, std::string_view aTarget)
+{
+    // An empty folder holds no block: its children's paths would begin with its own.
+    const TTreeNodeBlock* children = aFolder.Children();
+    const std::string prefix =
+        children ? children->Prefix : rtl::IncludeTrailingPathDelimiter(FullPath(aFolder));
+    if (aTarget.size() <= prefix.size() || !SamePath(aTarget.substr(0, prefix.size()), prefix))
+        return nullptr;
+    const std::string_view rest = aTarget.substr(prefix.size());
+    const std::size_t delimiter = rest.find(rtl::PathDelim());
+    const std::string name(rest.substr(0, delimiter));
+    // Further down, only a folder leads on.
+    const bool below = delimiter != std::string_view::npos;
+    TTreeNode* child = ChildNamed(aFolder, name, below);
+    if (!child)
+        child = TakeInEntry(aFolder, name);
+    return child && (!below || child->FIsFolder) ? child : nullptr;
+}
+
+TTreeNode* TShellTreeView::ChildNamed(TTreeNode& aFolder, std::string_view aName, bool aFolderOnly)
+{
+    host::IShellNamespace* shell = host::OS().Namespace;
+    TTreeNodeBlock* children = aFolder.Children();
+    if (!shell || !children)
+        return nullptr;
+    // The children are in the order of their keys: of each kind, one name is looked for.
+    std::string key;
+    std::string childKey;
+    for (const bool isFolder : {true, false}) {
+        if (!isFolder && aFolderOnly)
+            break;
+        shell->ShowingKey(aName, isFolder, key);
+        const std::uint32_t at = PlaceAmong(*children, key, childKey);
+        if (at < children->Count()) {
+            TTreeNode& child = children->Node(at);
+            if (child.FIsFolder == isFolder && EntryNameOf(child) == aName)
+                return &child;
+        }
+    }
+    return nullptr;
+}
+
+std::uint32_t TShellTreeView::PlaceAmong(TTreeNodeBlock& aChildren, const std::string& aKey, std::string& aBuffer)
+{
+    host::IShellNamespace* shell = host::OS().Namespace;
+    std::uint32_t low = 0;
+    std::uint32_t high = aChildren.Count();
+    while (low < high) {
+        const std::uint32_t middle = low + (high - low) / 2;
+        const TTreeNode& node = aChildren.Node(middle);
+        shell->ShowingKey(EntryNameOf(node), node.FIsFolder, aBuffer);
+        if (aBuffer < aKey)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
+
+TTreeNode* TShellTreeView::TakeInEntry(TTreeNode& aFolder, const std::string& aName)
+{
+    host::IShellNamespace* shell = host::OS().Namespace;
+    if (!shell || !aFolder.FFilled)
+        return nullptr;
+    const host::TItemIDList folderID = IDOf(aFolder);
+    host::TShellNames found;
+    if (!shell->EnumNamesOf(folderID, EnumFlags(), {aName}, found) || found.Entries.size() != 1)
+        return nullptr;
+    const host::TShellNames::TEntry entry = found.Entries.front();
+    TTreeNodeBlock* children = aFolder.Children();
+    host::ComPtr<host::IShellFolder> shellFolder = children ? children->ShellFolder : nullptr;
+    bool kept = false;
+    OfferEntries(folderID, found.Prefix, shellFolder, found,
+                 [&](const host::TShellNames::TEntry&, std::string_view) { kept = true; });
+    // The handler may have changed the tree: the entry goes in only where the folder still is.
+    if (!kept || aFolder.Children() != children)
+        return nullptr;
+    if (children && !children->ShellFolder)
+        children->ShellFolder = shellFolder;
+    const bool mayHaveChildren = entry.IsFolder && entry.HasChildren != host::THasChildren::No;
+    TTreeNode* node = nullptr;
+    if (!children) {
+        // The folder was empty.
+        TTreeNodeBlockPtr block = TTreeNodeBlock::CreateWithRoom(*this, &aFolder, 1, aName.size());
+        block->Prefix = std::move(found.Prefix);
+        block->ShellFolder = std::move(shellFolder);
+        node = &block->Add(aName, entry.IsFolder, mayHaveChildren);
+        aFolder.Block().SetChildrenOf(aFolder.FIndex, std::move(block));
+        ShapeChanged();
+        return node;
+    }
+    std::string key;
+    std::string childKey;
+    shell->ShowingKey(aName, entry.IsFolder, key);
+    const std::uint32_t at = PlaceAmong(*children, key, childKey);
+    if (children->HasRoomFor(aName)) {
+        // The nodes from its place on move one place on; the selection moves with them.
+        std::vector<TTreeNode**> moving;
+        for (TTreeNode** held : SelectionPointers())
+            if (*held && &TTreeNodeBlock::Of(**held) == children && (*held)->FIndex >= at)
+                moving.push_back(held);
+        node = &children->Insert(at, aName, entry.IsFolder, mayHaveChildren);
+        for (TTreeNode** held : moving)
+            ++*held;
+    } else {
+        std::vector<std::uint32_t> newIndex;
+        TTreeNodeBlockPtr rebuilt = children->Rebuilt(std::vector<bool>(children->Count(), false),
+                                                      {{at, aName, entry.IsFolder, mayHaveChildren}}, newIndex);
+        for (TTreeNode** held : SelectionPointers())
+            if (*held && &TTreeNodeBlock::Of(**held) == children)
+                *held = &rebuilt->Node(newIndex[(*held)->FIndex]);
+        node = &rebuilt->Node(at);
+        aFolder.Block().SetChildrenOf(aFolder.FIndex, std::move(rebuilt));
+    }
+    ShapeChanged();
+    return node;
+}
+
+std::string TShellTreeView::EntryNameOf(const TTreeNode& aNode)
+{
+    // A node given another text keeps its item, named as the entry is.
+    TTreeNodeBlock& block = aNode.Block();
+    if (aNode.FHasFolder)
+        return block.HeldFolderOf(aNode.FIndex)->DisplayName();
+    return std::string(block.TextOf(aNode));
+}
+
+std::vector<TTreeNode**> TShellTreeView::SelectionPointers()
+{
+    std::vector<TTreeNode**> held;
+    held.reserve(FSelection.size() + 2);
+    for (TTreeNode*& node : FSelection)
+        held.push_back(&node);
+    held.push_back(&FFocused);
+    held.push_back(&FAnchor);
+    return held;
+}
+
+host::TItemIDList TShellTreeView::IDOf(const TTreeNode& aNode)
+{
+    // A child named under its folder is its name below the folder's list, as its item would be.
+    if (const std::shared_ptr<TShellFolder> item = aNode.Block().HeldFolderOf(aNode.FIndex))
+        return item->AbsoluteID();
+    const TTreeNode* parent = aNode.Parent();
+    if (!parent)
+        return aNode.Data()->AbsoluteID();
+    return IDOf(*parent).Append(host::TItemIDList({std::string(aNode.TextView())}));
+}
+
+void TShellTreeView::KeepItem(std::shared_ptr<TShellFolder> aItem)
+{
+    if (FKeptItems.size() < KeptItems) {
+        FKeptItems.push_back(std::move(aItem));
+        return;
+    }
+    FKeptItems[FNextKept] = std::move(aItem);
+    FNextKept = (FNextKept + 1) % KeptItems;
 }
 
 template <class F>
@@ -323,20 +513,30 @@ void TShellTreeView::FillNode(TTreeNode& aNode)
 {
     if (aNode.FFilled)
         return;
+    // A file holds nothing to read: its shape stays as it was.
+    if (!aNode.FIsFolder) {
+        aNode.FFilled = true;
+        return;
+    }
     TTreeNodeBlockPtr children;
     host::IShellNamespace* shell = host::OS().Namespace;
-    const TShellFolder* folder = aNode.Data();
     std::unique_ptr<TWatchedFolder> watch;
-    if (shell && folder && folder->IsFolder()) {
+    // A folder is read by its path and ID list, without a shell item made for it.
+    if (shell) {
+        const host::TItemIDList folderID = IDOf(aNode);
         if (FWatching)
-            watch = FWatching->Begin(folder->PathName());
+            watch = FWatching->Begin(FullPath(aNode));
         // Built aside and put in place at the end: a handler that raises leaves the node unfilled.
-        host::TShellNames names;
-        if (shell->EnumNames(folder->AbsoluteID(), EnumFlags(), names))
-            children = BlockOfNames(aNode, *folder, names);
+        TKeptListing listing;
+        if (shell->EnumNames(folderID, EnumFlags(), listing.Names))
+            children = BlockOfNames(aNode, folderID, listing.Names);
         else
-            children = BlockOfItems(aNode, *folder, shell->EnumItems(folder->AbsoluteID(), EnumFlags()));
+            children = BlockOfItems(aNode, folderID, shell->EnumItems(folderID, EnumFlags()));
     }
+    // An empty folder holds no block, unless a watch or a notice needs one: a tree of many
+    // small folders, all opened, has nothing for its empty ones.
+    if (children && children->Count() == 0 && children->Notice().empty() && !watch)
+        children.reset();
     aNode.Block().SetChildrenOf(aNode.FIndex, std::move(children));
     aNode.FFilled = true;
     if (watch)
@@ -346,17 +546,28 @@ void TShellTreeView::FillNode(TTreeNode& aNode)
 }
 
 template <class F>
-void TShellTreeView::OfferEntries(const TShellFolder& aFolder, const std::string& aPrefix,
-                                  const host::ComPtr<host::IShellFolder>& aShellFolder, const host::TShellNames& aNames,
+void TShellTreeView::OfferEntries(const host::TItemIDList& aFolderID, const std::string& aPrefix,
+                                  host::ComPtr<host::IShellFolder>& aShellFolder, const host::TShellNames& aNames,
                                   const F& aKeep)
 {
     // The handler is copied once for the whole folder, not once per item, and every item is
-    // offered through one stand-in.
+    // offered through one stand-in, which binds the COM folder only if the handler asks for it.
     const TAddFolderEvent handler = OnAddFolder;
     TShellFolder offered;
     if (handler)
-        offered.BeginOffers(aPrefix, aFolder.AbsoluteID(), aShellFolder);
-    for (const host::TShellNames::TEntry& entry : aNames.Entries) {
+        offered.BeginOffers(aPrefix, aFolderID, aShellFolder);
+
+    // The names lie in the order the folder gave them: each is asked for well ahead.
+    constexpr std::size_t Ahead = 32;
+    const std::size_t count = aNames.Entries.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + Ahead < count) {
+            // Both ends: a name may cross from one line of memory into the next.
+            const host::TShellNames::TEntry& ahead = aNames.Entries[i + Ahead];
+            __builtin_prefetch(aNames.Names.data() + ahead.Offset);
+            __builtin_prefetch(aNames.Names.data() + ahead.Offset + ahead.Length);
+        }
+        const host::TShellNames::TEntry& entry = aNames.Entries[i];
         const std::string_view name = aNames.Name(entry);
         if (handler) {
             offered.Offer(name, entry.IsFolder, entry.HasChildren);
@@ -367,19 +578,19 @@ void TShellTreeView::OfferEntries(const TShellFolder& aFolder, const std::string
         }
         aKeep(entry, name);
     }
+    if (!aShellFolder)
+        aShellFolder = offered.OfferedFolder();
 }
 
-TTreeNodeBlockPtr TShellTreeView::BlockOfNames(TTreeNode& aNode, const TShellFolder& aFolder, host::TShellNames& aNames)
+TTreeNodeBlockPtr TShellTreeView::BlockOfNames(TTreeNode& aNode, const host::TItemIDList& aFolderID,
+                                                host::TShellNames& aNames)
 {
     const auto count = static_cast<std::uint32_t>(aNames.Entries.size());
-    TTreeNodeBlockPtr block = TTreeNodeBlock::Create(*this, &aNode, count);
+    TTreeNodeBlockPtr block = TTreeNodeBlock::CreateWithRoom(*this, &aNode, count, aNames.Names.size());
     block->Prefix = std::move(aNames.Prefix);
-    block->Notice = std::move(aNames.Unreadable);
-    if (count > 0)
-        if (host::IShellNamespace* shell = host::OS().Namespace)
-            block->ShellFolder = shell->BindToFolder(aFolder.AbsoluteID());
+    block->SetNotice(std::move(aNames.Unreadable));
     // Each item is offered and, if the handler keeps it, added in one pass over the names.
-    OfferEntries(aFolder, block->Prefix, block->ShellFolder, aNames,
+    OfferEntries(aFolderID, block->Prefix, block->ShellFolder, aNames,
                  [&](const host::TShellNames::TEntry& aEntry, std::string_view aName) {
                      block->Add(aName, aEntry.IsFolder, aEntry.IsFolder && aEntry.HasChildren != host::THasChildren::No);
                  });
@@ -389,23 +600,26 @@ TTreeNodeBlockPtr TShellTreeView::BlockOfNames(TTreeNode& aNode, const TShellFol
     return block;
 }
 
-TTreeNodeBlockPtr TShellTreeView::BlockOfItems(TTreeNode& aNode, const TShellFolder& aFolder,
+TTreeNodeBlockPtr TShellTreeView::BlockOfItems(TTreeNode& aNode, const host::TItemIDList& aFolderID,
                                                 std::vector<host::TShellItem> aItems)
 {
     host::ComPtr<host::IShellFolder> shellFolder;
     if (!aItems.empty())
         if (host::IShellNamespace* shell = host::OS().Namespace)
-            shellFolder = shell->BindToFolder(aFolder.AbsoluteID());
+            shellFolder = shell->BindToFolder(aFolderID);
     std::vector<std::shared_ptr<TShellFolder>> kept;
     kept.reserve(aItems.size());
+    std::size_t textBytes = 0;
     for (const host::TShellItem& item : aItems) {
-        auto child = std::make_shared<TShellFolder>(item, aFolder.AbsoluteID().Append(item.ID), shellFolder);
+        auto child = std::make_shared<TShellFolder>(item, aFolderID.Append(item.ID), shellFolder);
         bool canAdd = true;
         vcl::RaiseEvent(OnAddFolder, this, child.get(), canAdd);
-        if (canAdd)
+        if (canAdd) {
+            textBytes += child->DisplayName().size();
             kept.push_back(std::move(child));
+        }
     }
-    TTreeNodeBlockPtr block = TTreeNodeBlock::Create(*this, &aNode, static_cast<std::uint32_t>(kept.size()));
+    TTreeNodeBlockPtr block = TTreeNodeBlock::Create(*this, &aNode, static_cast<std::uint32_t>(kept.size()), textBytes);
     block->ShellFolder = std::move(shellFolder);
     for (std::shared_ptr<TShellFolder>& child : kept) {
         TTreeNode& node = block->Add(child->DisplayName(), child->IsFolder(), child->MayHaveChildren());
@@ -699,7 +913,7 @@ void TShellTreeView::PlaceSelection(const TSelectionPlace& aPlace, bool aRenamed
     TTreeNode* folder = FFocused;
     std::unordered_map<std::string_view, TTreeNode*> children;
     for (int i = 0; i < folder->Count(); ++i)
-        children.emplace(folder->Item(i)->Text(), folder->Item(i));
+        children.emplace(folder->Item(i)->TextView(), folder->Item(i));
     if (children.contains(aPlace.Siblings[aPlace.Index]))
         return; // still there: the selection went to the folder for another reason
     TTreeNode* target = nullptr;
@@ -885,17 +1099,17 @@ bool TShellTreeView::ApplyEntries(TTreeNode& aFolder, const TAutoRefresh::TFolde
 {
     TTreeNodeBlock* const old = aFolder.Children();
     host::IShellNamespace* shell = host::OS().Namespace;
-    const TShellFolder* item = aFolder.Data();
-    if (!old || !shell || !item)
+    if (!old || !shell)
         return false;
+    const host::TItemIDList folderID = IDOf(aFolder);
     // Folders whose children are named under them are brought in step entry by entry; any other
     // folder is read again.
     host::TShellNames found;
     const bool listed = !old->Prefix.empty() &&
-                        (aChange.All ? shell->EnumNames(item->AbsoluteID(), EnumFlags(), found)
-                                     : shell->EnumNamesOf(item->AbsoluteID(), EnumFlags(), aChange.Names, found));
+                        (aChange.All ? shell->EnumNames(folderID, EnumFlags(), found)
+                                     : shell->EnumNamesOf(folderID, EnumFlags(), aChange.Names, found));
     // A folder that cannot be read now, or could not before, is filled anew, which says why.
-    if (!listed || !found.Unreadable.empty() || !old->Notice.empty()) {
+    if (!listed || !found.Unreadable.empty() || !old->Notice().empty()) {
         // Where the selection was among the folder's items (itself or below one of them).
         const TTreeNode* holder = FFocused;
         while (holder && holder->Parent() != &aFolder)
@@ -915,7 +1129,7 @@ bool TShellTreeView::ApplyEntries(TTreeNode& aFolder, const TAutoRefresh::TFolde
         std::string Key;
     };
     std::vector<TKept> kept;
-    OfferEntries(*item, old->Prefix, old->ShellFolder, found,
+    OfferEntries(folderID, old->Prefix, old->ShellFolder, found,
                  [&](const host::TShellNames::TEntry& aEntry, std::string_view aName) {
                      TKept entry{aName, aEntry.IsFolder, aEntry.IsFolder && aEntry.HasChildren != host::THasChildren::No, {}};
                      shell->ShowingKey(aName, aEntry.IsFolder, entry.Key);
@@ -929,7 +1143,7 @@ bool TShellTreeView::ApplyEntries(TTreeNode& aFolder, const TAutoRefresh::TFolde
     std::string nodeKey;
     const auto keyOf = [&](std::uint32_t aIndex) -> const std::string& {
         const TTreeNode& node = old->Node(aIndex);
-        shell->ShowingKey(node.FText, node.FIsFolder, nodeKey);
+        shell->ShowingKey(node.FHasFolder ? EntryNameOf(node) : old->TextOf(node), node.FIsFolder, nodeKey);
         return nodeKey;
     };
     std::vector<bool> removed(count, false);
@@ -1122,7 +1336,7 @@ void TShellTreeView::KeyDown(std::uint16_t& aKey, vcl::TShiftState aShift)
     FMenu.reset();
     std::vector<host::TItemIDList> items;
     for (const TTreeNode* node : FSelection)
-        items.push_back(node->Data()->AbsoluteID());
+        items.push_back(IDOf(*node));
     if (RunFolderCommand(items, verb, FoldersOf(FSelection), PlaceOf(*FFocused)))
         aKey = 0;
 }

@@ -152,6 +152,7 @@ public:
 private:
     friend class TAutoRefresh;
     friend class TTreeNode;
+    friend class TTreeNodeBlock;
     // Where the selection stood on a node that a shell command is about to change, to place it
     // after the change (PlaceSelection).
     struct TSelectionPlace {
@@ -200,9 +201,28 @@ private:
     // Offers each entry of aNames to OnAddFolder as an item of aFolder, whose children's paths
     // begin with aPrefix; aKeep is called with each entry the handler lets in.
     template <class F>
-    void OfferEntries(const TShellFolder& aFolder, const std::string& aPrefix,
-                      const host::ComPtr<host::IShellFolder>& aShellFolder, const host::TShellNames& aNames,
-                      const F& aKeep);
+    void OfferEntries(const host::TItemIDList& aFolderID, const std::string& aPrefix,
+                      host::ComPtr<host::IShellFolder>& aShellFolder, const host::TShellNames& aNames, const F& aKeep);
+    // The absolute ID list of a node's item, made without the item when it has none.
+    static host::TItemIDList IDOf(const TTreeNode& aNode);
+    // SetPath's way through a folder whose children are named under it: the child that is
+    // aTarget or holds it, found by its name; one the folder holds that the tree has no node for
+    // yet (made after the folder was read) is taken in.
+    TTreeNode* ChildOnTheWay(TTreeNode& aFolder, std::string_view aTarget);
+    // The child named aName (a folder, or either kind), by the keys of the children's places.
+    static TTreeNode* ChildNamed(TTreeNode& aFolder, std::string_view aName, bool aFolderOnly);
+    // Where a node of that key goes among the children (the first whose key is not less).
+    static std::uint32_t PlaceAmong(TTreeNodeBlock& aChildren, const std::string& aKey, std::string& aBuffer);
+    // Takes the entry named aName of a filled folder in after one look at it, offered to
+    // OnAddFolder as at a fill, in its place among the children; none when the folder does not
+    // hold it or the handler refuses it.
+    TTreeNode* TakeInEntry(TTreeNode& aFolder, const std::string& aName);
+    // The name of a node's entry in its folder: its text, unless it was given another.
+    static std::string EntryNameOf(const TTreeNode& aNode);
+    // The tree's pointers to nodes, to follow nodes that move.
+    std::vector<TTreeNode**> SelectionPointers();
+    // Keeps an item made for a node for the next KeptItems items asked.
+    void KeepItem(std::shared_ptr<TShellFolder> aItem);
 
     // Auto refresh. Where the selected node went when a change took it away.
     struct TLostFocus {
@@ -219,8 +239,9 @@ private:
     // The root's folder went: the root moves up to the nearest folder still there.
     void RootGone();
     void StopWatching();
-    TTreeNodeBlockPtr BlockOfNames(TTreeNode& aNode, const TShellFolder& aFolder, host::TShellNames& aNames);
-    TTreeNodeBlockPtr BlockOfItems(TTreeNode& aNode, const TShellFolder& aFolder, std::vector<host::TShellItem> aItems);
+    TTreeNodeBlockPtr BlockOfNames(TTreeNode& aNode, const host::TItemIDList& aFolderID, host::TShellNames& aNames);
+    TTreeNodeBlockPtr BlockOfItems(TTreeNode& aNode, const host::TItemIDList& aFolderID,
+                                   std::vector<host::TShellItem> aItems);
     void ExpandNode(TTreeNode& aNode, bool aExpand);
     void DeleteChildren(TTreeNode& aNode);
     // Takes a node's children out; the folder counts as never read.
@@ -261,6 +282,10 @@ private:
     bool FShowRoot = true;
     // While AutoRefresh is on.
     std::unique_ptr<TAutoRefresh> FWatching;
+    // The items made for nodes lately, which the tree keeps (a ring of KeptItems).
+    static constexpr std::size_t KeptItems = 1024;
+    std::vector<std::shared_ptr<TShellFolder>> FKeptItems;
+    std::size_t FNextKept = 0;
     // Registered with the namespace that answered the tree's first status question, until the
     // tree goes.
     struct TStatusListener;

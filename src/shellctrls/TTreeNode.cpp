@@ -16,9 +16,14 @@ TTreeNodeBlock* TTreeNode::Children() const
     return FFilled ? Block().ChildrenOf(FIndex) : nullptr;
 }
 
-const std::shared_ptr<TShellFolder>& TTreeNode::SharedData() const
+std::shared_ptr<TShellFolder> TTreeNode::SharedData() const
 {
     return Block().FolderOf(FIndex);
+}
+
+std::string_view TTreeNode::TextView() const
+{
+    return Block().TextOf(*this);
 }
 
 TShellFolder* TTreeNode::Data() const
@@ -33,12 +38,15 @@ TShellTreeView* TTreeNode::TreeView() const
 
 void TTreeNode::SetText(const std::string& aText)
 {
-    if (aText == FText)
+    if (aText == TextView())
         return;
-    // The item is made first: its name and path are the text's until now.
-    Data();
-    FText = aText;
-    Block().Tree().NodeChanged();
+    // The item is made first and kept as the node's own: its name and path are the text's until
+    // now, which the new text would not make again.
+    TTreeNodeBlock& block = Block();
+    if (!FHasFolder)
+        block.SetFolderOf(FIndex, SharedData());
+    block.SetTextOf(*this, aText);
+    block.Tree().NodeChanged();
 }
 
 TTreeNode* TTreeNode::Parent() const
@@ -89,7 +97,7 @@ const std::string& TTreeNode::Notice() const
 {
     static const std::string none;
     const TTreeNodeBlock* children = Children();
-    return children ? children->Notice : none;
+    return children ? children->Notice() : none;
 }
 
 bool TTreeNode::HasChildren() const

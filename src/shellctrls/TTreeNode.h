@@ -3,10 +3,10 @@
 // lists them, and whether it is expanded or selected. A folder node is filled once, the first time
 // it is expanded or refreshed; until then it shows that it may hold items.
 //
-// A folder may hold a million nodes, so a node is small: its text, its place among its siblings
-// and a few flags. The children of one folder lie side by side in one block that knows their
-// parent and the folder's path (TTreeNodeBlock); an item's path and ID lists are made only when
-// Data() is first asked for.
+// A folder may hold a million nodes, so a node is small: where its text lies, its place among its
+// siblings and a few flags, twelve bytes. The children of one folder lie side by side in one block
+// with their texts, which knows their parent and the folder's path (TTreeNodeBlock); an item's
+// path and ID lists are made only when Data() is asked for, and the tree lets them go again.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,15 +20,15 @@ class TTreeNodeBlock;
 
 class TTreeNode {
 public:
-    TTreeNode(const TTreeNode&) = delete;
-    TTreeNode& operator=(const TTreeNode&) = delete;
-
-    const std::string& Text() const { return FText; }
+    std::string Text() const { return std::string(TextView()); }
+    // The text where it lies, valid while the node stays in its place (for reading many).
+    std::string_view TextView() const;
     // Whether the node's item is a folder, told without making the item.
     bool IsFolder() const { return FIsFolder; }
     void SetText(const std::string& aText);
-    // The node's shell item, made when first asked for; the pointer stays valid while the node
-    // lives.
+    // The node's shell item, made when asked for. The tree keeps it at least while a thousand
+    // more items are asked of it (an array of the selection or a menu keeps those it holds), then
+    // lets it go and makes it again when asked: ask again rather than keeping the pointer.
     TShellFolder* Data() const;
     TShellTreeView* TreeView() const;
 
@@ -66,28 +66,37 @@ private:
     friend class TTreeNodes;
     friend class TTreeNodeBlock;
 
-    TTreeNode(std::string_view aText, std::uint32_t aIndex, bool aIsFolder, bool aMayHaveChildren)
-        : FText(aText), FIndex(aIndex), FIsFolder(aIsFolder), FMayHaveChildren(aMayHaveChildren)
+    TTreeNode(std::uint32_t aIndex, std::uint32_t aTextOffset, std::uint16_t aTextLength, bool aIsFolder,
+              bool aMayHaveChildren)
+        : FIndex(aIndex), FTextOffset(aTextOffset), FTextLength(aTextLength), FIsFolder(aIsFolder),
+          FMayHaveChildren(aMayHaveChildren)
     {
     }
     ~TTreeNode() = default;
+    // Copied only by its block, which moves nodes as bytes.
+    TTreeNode(const TTreeNode&) = default;
+    TTreeNode& operator=(const TTreeNode&) = default;
 
     TTreeNodeBlock& Block() const;
     // The block of the node's children; none when it holds none or was never filled.
     TTreeNodeBlock* Children() const;
     // Data(), shared with the arrays and menus that hold it past the node.
-    const std::shared_ptr<TShellFolder>& SharedData() const;
+    std::shared_ptr<TShellFolder> SharedData() const;
 
-    std::string FText;
     std::uint32_t FIndex;
+    // The text: FTextLength bytes at FTextOffset of the block's texts, or the block's text aside
+    // for this node (a text set later, longer than the room it had).
+    std::uint32_t FTextOffset;
+    std::uint16_t FTextLength;
     bool FExpanded : 1 = false;
     bool FFilled : 1 = false;
     bool FSelected : 1 = false;
     bool FIsFolder : 1;
     bool FMayHaveChildren : 1;
-    // Whether the block holds the node's shell item: always for items the namespace described in
-    // full (places), else once Data() was asked for.
-    mutable bool FHasFolder : 1 = false;
+    bool FTextAside : 1 = false;
+    // Whether the block holds a shell item of the node's own, which its text and folder would not
+    // make again: items the namespace described in full (places), and a node whose text was set.
+    bool FHasFolder : 1 = false;
 };
 
 } // namespace shellctrls

@@ -8,9 +8,11 @@
 #include "platform/posix/ShellTestServices.h"
 #include "platform/posix/TShellNamespace.h"
 #include "rtl/Paths.h"
+#include "rtl/Text.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -743,6 +745,58 @@ TEST_F(ShellTree, SetPathExpandsToTheItem)
     ASSERT_NE(FTree->Selected(), nullptr);
     EXPECT_EQ(FTree->Selected()->Parent()->Data()->PathName(), FDir.Path("Desktop"));
     EXPECT_EQ(FTree->Selected()->Parent()->Parent(), Root());
+}
+
+// An item made after its folder was read (an editor saved a new file there) is taken in when
+// SetPath asks for it: one look at it, offered to OnAddFolder as at a fill, put in its place
+// among the nodes already there and selected; a folder made since leads on to what it holds. An
+// item the handler refuses, or a name the folder does not hold, changes nothing.
+TEST_F(ShellTree, SetPathTakesInItemsMadeAfterTheFill)
+{
+    FDir.File("b.pas");
+    FDir.File("d.pas");
+    FDir.Folder("sub");
+    std::vector<std::string> offered;
+    FTree->OnAddFolder = [&](vcl::TObject*, TShellFolder* aFolder, bool& aCanAdd) {
+        offered.push_back(aFolder->DisplayName());
+        aCanAdd = rtl::ExtractFileExt(aFolder->PathName()) != ".tmp";
+    };
+    FTree->SetRoot(FDir.Path());
+    offered.clear();
+
+    FDir.File("c.pas");
+    FTree->SetPath(FDir.Path("c.pas"));
+    EXPECT_EQ(FTree->GetPath(), FDir.Path("c.pas"));
+    EXPECT_EQ(Texts(Root()), (std::vector<std::string>{"sub", "b.pas", "c.pas", "d.pas"}));
+    EXPECT_EQ(offered, std::vector<std::string>{"c.pas"});
+
+    FDir.File("new/deep.pas");
+    FTree->SetPath(FDir.Path("new/deep.pas"));
+    EXPECT_EQ(FTree->GetPath(), FDir.Path("new/deep.pas"));
+    EXPECT_EQ(Texts(Root()), (std::vector<std::string>{"new", "sub", "b.pas", "c.pas", "d.pas"}));
+    EXPECT_TRUE(Node("new")->Expanded());
+
+    // More than the folder's nodes had room for.
+    std::vector<std::string> expected = Texts(Root());
+    for (const char* name : {"A.pas", "e.pas", "aa.pas", "f.pas", "B2.pas", "g.pas", "z.pas"}) {
+        FDir.File(name);
+        FTree->SetPath(FDir.Path(name));
+        EXPECT_EQ(FTree->GetPath(), FDir.Path(name));
+        expected.push_back(name);
+    }
+    std::sort(expected.begin() + 2, expected.end(), [](const std::string& a, const std::string& b) {
+        return rtl::AnsiCompareText(a, b) < 0;
+    });
+    EXPECT_EQ(Texts(Root()), expected);
+
+    offered.clear();
+    FDir.File("x.tmp");
+    for (const char* name : {"x.tmp", "missing.pas", "sub/missing.pas"}) {
+        FTree->SetPath(FDir.Path(name));
+        EXPECT_EQ(FTree->GetPath(), FDir.Path("z.pas")) << name;
+    }
+    EXPECT_EQ(Texts(Root()), expected);
+    EXPECT_EQ(offered, std::vector<std::string>{"x.tmp"});
 }
 
 // The left-button-down state runs from a left press to the left release, whether the host

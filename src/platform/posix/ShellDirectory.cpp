@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,21 +17,33 @@
 namespace posix {
 
 namespace {
-struct TDirCloser {
-    void operator()(DIR* aDir) const { closedir(aDir); }
+// Closes a descriptor when it goes.
+struct TOpenFd {
+    explicit TOpenFd(int aFd) : Fd(aFd) {}
+    ~TOpenFd() { close(Fd); }
+    int Fd;
+    TOpenFd(const TOpenFd&) = delete;
+    TOpenFd& operator=(const TOpenFd&) = delete;
 };
 
-// The type the entry gives, or a stat (through the link) when it gives none or is a link.
-bool EntryIsFolder(DIR* aDir, const dirent& aEntry)
+constexpr std::size_t ReadBufferSize = 64 * 1024;
+
+// The folder's entries straight from the kernel, as many as the buffer holds: no copy through
+// the C library's own buffer, no call per entry.
+long ReadEntries(int aFd, char* aBuffer, std::size_t aSize)
 {
-#ifdef _DIRENT_HAVE_D_TYPE
-    if (aEntry.d_type == DT_DIR)
+    return syscall(SYS_getdents64, aFd, aBuffer, aSize);
+}
+
+// The type the entry gives, or a stat (through the link) when it gives none or is a link.
+bool EntryIsFolder(int aDir, unsigned char aType, const char* aName)
+{
+    if (aType == DT_DIR)
         return true;
-    if (aEntry.d_type != DT_UNKNOWN && aEntry.d_type != DT_LNK)
+    if (aType != DT_UNKNOWN && aType != DT_LNK)
         return false;
-#endif
     struct stat status {};
-    if (fstatat(dirfd(aDir), aEntry.d_name, &status, 0) != 0)
+    if (fstatat(aDir, aName, &status, 0) != 0)
         return false;
     return S_ISDIR(status.st_mode);
 }
@@ -67,32 +80,39 @@ void AppendEntry(host::TShellNames& aNames, std::string_view aName, bool aFolder
 
 void ReadShellDirectory(const std::string& aPath, TShellDirFilter aFilter, host::TShellNames& aNames)
 {
-    const std::unique_ptr<DIR, TDirCloser> dir(opendir(aPath.c_str()));
-    if (!dir) {
+    const int fd = open(aPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
         aNames.Unreadable = std::strerror(errno);
         return;
     }
+    const TOpenFd closer(fd);
     // The folder's size is a fair bound of what its entries take (each at least a few bytes
     // besides its name on common file systems): room made once, not grown through copies.
     struct stat status {};
-    if (fstat(dirfd(dir.get()), &status) == 0 && status.st_size > 0) {
+    if (fstat(fd, &status) == 0 && status.st_size > 0) {
         const auto bound = static_cast<std::size_t>(std::min<off_t>(status.st_size, off_t{1} << 28));
         aNames.Names.reserve(aNames.Names.size() + bound);
         aNames.Entries.reserve(aNames.Entries.size() + bound / 16);
     }
-    while (const dirent* entry = readdir(dir.get())) {
-        const char* name = entry->d_name;
-        if (name[0] == '.' && (!aFilter.Hidden || name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
-            continue;
-        const bool folder = EntryIsFolder(dir.get(), *entry);
-        if (folder ? !aFilter.Folders : !aFilter.NonFolders)
-            continue;
-        const std::size_t length = std::strlen(name);
-        // Offsets are 32 bits: a folder whose names run past 4 GiB is read as far as they fit.
-        if (aNames.Names.size() + length > std::numeric_limits<std::uint32_t>::max())
-            break;
-        AppendEntry(aNames, std::string_view(name, length), folder);
-    }
+    // The entries as the kernel hands them out, many at a time, into a buffer each thread keeps.
+    thread_local std::unique_ptr<char[]> buffer(new char[ReadBufferSize]);
+    long read = 0;
+    while ((read = ReadEntries(fd, buffer.get(), ReadBufferSize)) > 0)
+        for (long offset = 0; offset < read;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(buffer.get() + offset);
+            offset += entry->d_reclen;
+            const char* name = entry->d_name;
+            if (name[0] == '.' && (!aFilter.Hidden || name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+                continue;
+            const bool folder = EntryIsFolder(fd, entry->d_type, name);
+            if (folder ? !aFilter.Folders : !aFilter.NonFolders)
+                continue;
+            const std::size_t length = std::strlen(name);
+            // Offsets are 32 bits: a folder whose names run past 4 GiB is read as far as they fit.
+            if (aNames.Names.size() + length > std::numeric_limits<std::uint32_t>::max())
+                return;
+            AppendEntry(aNames, std::string_view(name, length), folder);
+        }
 }
 
 void ProbeShellEntries(const std::string& aPath, TShellDirFilter aFilter, const std::vector<std::string>& aNames,

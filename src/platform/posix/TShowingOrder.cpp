@@ -79,28 +79,18 @@ void TShowingOrder::Sort(host::TShellNames& aNames)
     SortRun(first, firstFile, 0);
     SortRun(firstFile, last, 0);
 
-    // The entries and their names laid out again in showing order, so that whoever walks the
-    // entries reads the names one after another, not all over a large folder's names. The
-    // records go in order, the entries and names they point at do not: those are asked for well
-    // ahead, so that many reads from memory are under way at once.
+    // The entries in showing order; their names stay where they are, and whoever walks the
+    // entries reads them ahead (the tree copies them into its own nodes in this order). The
+    // records go in order, the entries they point at do not: those are asked for well ahead, so
+    // that many reads from memory are under way at once.
     FSorted.resize(count);
-    FSortedNames.resize(aNames.Names.size());
     constexpr std::uint32_t Ahead = 16;
-    std::uint32_t offset = 0;
     for (std::uint32_t i = 0; i < count; ++i) {
-        if (i + 2 * Ahead < count)
-            __builtin_prefetch(&entries[FRecords[i + 2 * Ahead].Index]);
         if (i + Ahead < count)
-            __builtin_prefetch(aNames.Names.data() + entries[FRecords[i + Ahead].Index].Offset);
-        host::TShellNames::TEntry entry = entries[FRecords[i].Index];
-        std::memcpy(FSortedNames.data() + offset, aNames.Names.data() + entry.Offset, entry.Length);
-        entry.Offset = offset;
-        offset += entry.Length;
-        FSorted[i] = entry;
+            __builtin_prefetch(&entries[FRecords[i + Ahead].Index]);
+        FSorted[i] = entries[FRecords[i].Index];
     }
-    FSortedNames.resize(offset);
     aNames.Entries.swap(FSorted);
-    aNames.Names.swap(FSortedNames);
     FNames = nullptr;
     if (KeptBytes() > KeptLimit)
         Release();
@@ -108,7 +98,7 @@ void TShowingOrder::Sort(host::TShellNames& aNames)
 
 std::size_t TShowingOrder::KeptBytes() const
 {
-    return FKeyRefs.capacity() * sizeof(TKeyRef) + FKeys.capacity() + FSortedNames.capacity() +
+    return FKeyRefs.capacity() * sizeof(TKeyRef) + FKeys.capacity() +
            (FRecords.capacity() + FSpare.capacity()) * sizeof(TRecord) +
            FSorted.capacity() * sizeof(host::TShellNames::TEntry);
 }
@@ -120,13 +110,14 @@ void TShowingOrder::Release()
     FRecords = {};
     FSpare = {};
     FSorted = {};
-    FSortedNames = {};
 }
 
 void TShowingOrder::MakeKeys(const host::TShellNames& aNames)
 {
     FKeyRefs.resize(aNames.Entries.size());
-    FKeys.clear();
+    // FKeys keeps its size from sort to sort (only the room used counts), so that it is not
+    // filled with zeros anew each time.
+    std::size_t used = 0;
     for (std::size_t i = 0; i < aNames.Entries.size(); ++i) {
         const host::TShellNames::TEntry& entry = aNames.Entries[i];
         const std::string_view name = aNames.Name(entry);
@@ -134,26 +125,43 @@ void TShowingOrder::MakeKeys(const host::TShellNames& aNames)
             FKeyRefs[i] = {entry.Offset, entry.Length | InNames};
             continue;
         }
-        const std::size_t start = FKeys.size();
-        rtl::AppendFoldedKey(name, FKeys);
-        FKeyRefs[i] = {static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(FKeys.size() - start)};
+        if (const std::size_t room = used + rtl::FoldedKeyRoom(name.size()); room > FKeys.size())
+            FKeys.resize(std::max(room, 2 * FKeys.size()));
+        const char* end = rtl::FoldKeyInto(name, FKeys.data() + used);
+        const auto length = static_cast<std::size_t>(end - (FKeys.data() + used));
+        FKeyRefs[i] = {static_cast<std::uint32_t>(used), static_cast<std::uint32_t>(length)};
+        used += length;
     }
 }
 
-std::uint64_t TShowingOrder::PieceOf(std::uint32_t aIndex, std::size_t aDepth) const
+// Inline, so that the sort's loops have it in place rather than called through the library's
+// symbol table.
+inline std::uint64_t TShowingOrder::PieceOf(std::uint32_t aIndex, std::size_t aDepth) const
 {
     const TKeyRef ref = FKeyRefs[aIndex];
     const bool inNames = (ref.Length & InNames) != 0;
     const std::size_t length = ref.Length & ~InNames;
     if (aDepth >= length)
         return 0;
-    const char* key = (inNames ? FNames->Names.data() : FKeys.data()) + ref.Offset + aDepth;
+    const std::string& keys = inNames ? FNames->Names : FKeys;
+    const char* key = keys.data() + ref.Offset + aDepth;
+    const std::size_t bytes = std::min<std::size_t>(8, length - aDepth);
+    // Eight bytes in one load wherever the buffer holds them, the ones past the key masked off:
+    // a load of fewer bytes, put together in memory first, would wait on its own stores.
     std::uint64_t loaded = 0;
-    std::memcpy(&loaded, key, std::min<std::size_t>(8, length - aDepth));
+    if (key + 8 <= keys.data() + keys.size()) {
+        std::memcpy(&loaded, key, 8);
+        if (bytes < 8) {
+            const std::uint64_t kept = (std::uint64_t{1} << (8 * bytes)) - 1;
+            loaded &= std::endian::native == std::endian::little ? kept : ~(~std::uint64_t{0} >> (8 * bytes));
+        }
+    } else {
+        std::memcpy(&loaded, key, bytes);
+    }
     return FirstHighest(inNames ? LowerAscii(loaded) : loaded);
 }
 
-int TShowingOrder::Compare(std::uint32_t aLeft, std::uint32_t aRight, std::size_t aDepth) const
+inline int TShowingOrder::Compare(std::uint32_t aLeft, std::uint32_t aRight, std::size_t aDepth) const
 {
     for (std::size_t depth = aDepth;; depth += 8) {
         const std::uint64_t left = PieceOf(aLeft, depth);
@@ -170,12 +178,24 @@ int TShowingOrder::Compare(std::uint32_t aLeft, std::uint32_t aRight, std::size_
 
 std::size_t TShowingOrder::SharedBytes(const TRecord* aFirst, const TRecord* aLast, std::size_t aDepth) const
 {
+    // Each key against the first, whose pieces are made once.
+    constexpr std::size_t Cached = 8;
+    std::array<std::uint64_t, Cached> first{};
+    std::size_t made = 0;
+    const auto firstPiece = [&](std::size_t aAt) {
+        const std::size_t piece = aAt / 8;
+        if (piece >= Cached)
+            return PieceOf(aFirst->Index, aDepth + aAt);
+        for (; made <= piece; ++made)
+            first[made] = PieceOf(aFirst->Index, aDepth + 8 * made);
+        return first[piece];
+    };
     std::size_t shared = static_cast<std::size_t>(-1);
     for (const TRecord* record = aFirst + 1; record != aLast && shared > 0; ++record) {
         std::size_t same = 0;
         while (same < shared) {
             const std::uint64_t mine = PieceOf(record->Index, aDepth + same);
-            const std::uint64_t theirs = PieceOf(aFirst->Index, aDepth + same);
+            const std::uint64_t theirs = firstPiece(same);
             if (mine != theirs) {
                 same += static_cast<std::size_t>(std::countl_zero(mine ^ theirs)) / 8;
                 break;

@@ -8,7 +8,7 @@
 // are sorted by those bytes (a radix sort for many, which skips the bytes all of them share),
 // and only the records that agree on them go on to the next eight bytes, the bytes they all
 // share skipped, so that names sharing a long beginning cost a pass over that beginning, not a
-// comparison of whole keys. The records move; the names are moved once, into showing order. The buffers are kept from one sort to the next (up to a bound), so that
+// comparison of whole keys. The records move, never the names. The buffers are kept from one sort to the next (up to a bound), so that
 // a folder read again costs no fresh memory.
 #include "host/IShellNamespace.h"
 
@@ -22,7 +22,7 @@ namespace posix {
 
 class TShowingOrder {
 public:
-    // Puts aNames.Entries in showing order, their names laid out in that order.
+    // Puts aNames.Entries in showing order; the names stay where they are in aNames.Names.
     void Sort(host::TShellNames& aNames);
 
     // The bytes the kept buffers hold.
@@ -59,7 +59,6 @@ private:
     std::vector<TRecord> FRecords;
     std::vector<TRecord> FSpare;
     std::vector<host::TShellNames::TEntry> FSorted;
-    std::string FSortedNames;
 };
 
 } // namespace posix
