@@ -30,6 +30,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QPixmap>
 #include <QScrollBar>
@@ -164,6 +165,18 @@ void BM_HeadlessFill(benchmark::State& state)
     benchmark::DoNotOptimize(pathBytes);
 }
 
+// Counts the paints of the widget it watches.
+class TPaintCount : public QObject {
+public:
+    bool eventFilter(QObject* aWatched, QEvent* aEvent) override
+    {
+        if (aEvent->type() == QEvent::Paint)
+            ++Count;
+        return QObject::eventFilter(aWatched, aEvent);
+    }
+    int Count = 0;
+};
+
 // Ours: the workbench with the package, the big folder opened in the explorer window's view.
 void BM_ExpandInWindow(benchmark::State& state)
 {
@@ -201,17 +214,19 @@ void BM_ExpandInWindow(benchmark::State& state)
             return;
         }
         widget->grab();
+        TPaintCount painted;
+        widget->viewport()->installEventFilter(&painted);
         for (auto _ : state) {
             // As a click on the branch's button: the view expands the row and tells the tree
-            // after its own handling; the events run until the tree has filled the folder and
-            // the view shows it open.
+            // after its own handling; the events run until the tree has filled the folder, the
+            // view shows it open and has painted it.
             widget->setExpanded(widget->shellModel()->indexOf(big), true);
+            const int paints = painted.Count;
             QElapsedTimer timer;
             timer.start();
-            while (!(big->Expanded() && widget->isExpanded(widget->shellModel()->indexOf(big))) && timer.elapsed() < 60000)
+            while (!(big->Expanded() && widget->isExpanded(widget->shellModel()->indexOf(big)) && painted.Count > paints) &&
+                   timer.elapsed() < 60000)
                 QApplication::processEvents();
-            const QPixmap shown = widget->grab();
-            benchmark::DoNotOptimize(shown.cacheKey());
             state.PauseTiming();
             if (big->Count() != g_entries) {
                 state.SkipWithError("the window's tree holds another number of entries than the folder");

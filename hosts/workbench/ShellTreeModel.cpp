@@ -106,8 +106,9 @@ bool ShellTreeModel::hasChildren(const QModelIndex& parent) const
 {
     if (!parent.isValid())
         return m_tree.Items().GetFirstNode() != nullptr;
+    // A file never holds a notice: of a folder of many files each row costs one question.
     const TTreeNode* folder = node(parent);
-    return folder && (folder->HasChildren() || !folder->Notice().empty());
+    return folder && (folder->HasChildren() || (folder->IsFolder() && !folder->Notice().empty()));
 }
 
 QVariant ShellTreeModel::data(const QModelIndex& index, int role) const

@@ -110,7 +110,9 @@ void ShellTreeWidget::syncExpanded()
     TTreeNode* root = m_tree.Items().GetFirstNode();
     if (!root)
         return;
-    // Only expanded branches are walked, and of their children only the ones that can open.
+    // Only expanded branches are walked, and of their children only the folders, which can
+    // open: the children are met one after another (sibling to sibling), and a file costs a
+    // look at its kind.
     std::vector<TTreeNode*> pending{root};
     while (!pending.empty()) {
         TTreeNode* node = pending.back();
@@ -120,8 +122,9 @@ void ShellTreeWidget::syncExpanded()
             setExpanded(index, node->Expanded());
         if (!node->Expanded())
             continue;
-        for (int i = 0; i < node->Count(); ++i) {
-            TTreeNode* child = node->Item(i);
+        for (TTreeNode* child = node->GetFirstChild(); child; child = child->GetNextSibling()) {
+            if (!child->IsFolder())
+                continue;
             if (child->Expanded())
                 pending.push_back(child);
             else if (child->Count() > 0 && isExpanded(m_model->indexOf(child)))
