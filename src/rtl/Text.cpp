@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -195,23 +196,28 @@ char* FoldKeyInto(std::string_view aText, char* aOut)
     const std::array<char32_t, TwoByteEnd>& twoByteFolds = TwoByteFolds();
     std::size_t pos = 0;
     while (pos < aText.size()) {
-        // Eight bytes of ASCII at once: a byte's top bit is free, so adding to every byte tells
-        // which lie from A to Z without one byte carrying into the next.
-        if (aText.size() - pos >= 8) {
-            std::uint64_t bytes = 0;
-            std::memcpy(&bytes, aText.data() + pos, 8);
-            constexpr std::uint64_t Ones = 0x0101010101010101ull;
-            constexpr std::uint64_t Tops = 0x8080808080808080ull;
-            if ((bytes & Tops) == 0) {
-                const std::uint64_t fromA = bytes + Ones * (0x80 - 'A');
-                const std::uint64_t pastZ = bytes + Ones * (0x80 - 'Z' - 1);
-                bytes |= (fromA & ~pastZ & Tops) >> 2;
-                std::memcpy(aOut, &bytes, 8);
-                aOut += 8;
-                pos += 8;
-                continue;
+        // Up to eight bytes of ASCII at once: with the top bits cleared, adding to every byte
+        // tells which lie from A to Z without one byte carrying into the next. All eight are
+        // written (the room allows it), the ASCII ones before the first other byte kept.
+        if constexpr (std::endian::native == std::endian::little)
+            if (aText.size() - pos >= 8) {
+                std::uint64_t bytes = 0;
+                std::memcpy(&bytes, aText.data() + pos, 8);
+                constexpr std::uint64_t Ones = 0x0101010101010101ull;
+                constexpr std::uint64_t Tops = 0x8080808080808080ull;
+                const std::uint64_t high = bytes & Tops;
+                const std::size_t ascii = high == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(high)) / 8;
+                if (ascii > 0) {
+                    const std::uint64_t low = bytes & ~Tops;
+                    const std::uint64_t fromA = low + Ones * (0x80 - 'A');
+                    const std::uint64_t pastZ = low + Ones * (0x80 - 'Z' - 1);
+                    bytes |= (fromA & ~pastZ & Tops) >> 2;
+                    std::memcpy(aOut, &bytes, 8);
+                    aOut += ascii;
+                    pos += ascii;
+                    continue;
+                }
             }
-        }
         const auto c = static_cast<unsigned char>(aText[pos]);
         if (c < 0x80) {
             *aOut++ = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
