@@ -9,7 +9,8 @@
 // - the fill's peak against what it keeps (VmHWM, reset before the fill);
 // - the workbench's view of the folder, expanded and painted, per row.
 // Each is measured after one fill of the same kind, so that what a process sets up once (tables,
-// caches, listing buffers kept between fills) is not counted per node.
+// caches, listing buffers kept between fills) is not counted per node; what the first fill of
+// the folder leaves behind once its tree is gone is a figure of its own.
 //
 // Every figure is a counter of a one-iteration Google Benchmark run, so scripts/bench can read
 // them from its JSON report.
@@ -282,6 +283,18 @@ void BM_WorkbenchMemoryPerRow(benchmark::State& state)
     }
 }
 
+// What the first fill of the folder, in a process that filled none yet, leaves resident once its
+// tree is gone: the listing buffers kept between fills, tables made once.
+long g_keptBytes = -1;
+
+void BM_KeptBetweenFills(benchmark::State& state)
+{
+    for (auto _ : state)
+        if (g_keptBytes < 0)
+            state.SkipWithError("the resident memory cannot be read");
+    state.counters["kept_bytes"] = static_cast<double>(g_keptBytes);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -304,6 +317,15 @@ int main(int argc, char** argv)
     os.Namespace = &shell;
     const host::TOSServices previous = host::SetOS(os);
 
+    {
+        const std::string folder = kavrin_bench::ShapedFolder(g_entries).string();
+        const long before = kavrin_bench::ResidentAnon();
+        MakeTree()->SetRoot(folder);
+        const long after = kavrin_bench::ResidentAnon();
+        if (before >= 0 && after >= 0)
+            g_keptBytes = after - before;
+    }
+    benchmark::RegisterBenchmark("BM_KeptBetweenFills", BM_KeptBetweenFills)->Iterations(1);
     for (const TNameShape shape : {TNameShape::Short, TNameShape::SharedPrefix})
         benchmark::RegisterBenchmark(("BM_MemoryFilled/" + std::string(kavrin_bench::ShapeLabel(shape))).c_str(),
                                      BM_MemoryFilled, shape)

@@ -123,7 +123,9 @@ QVariant ShellTreeModel::data(const QModelIndex& index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return QString::fromStdString(n->Text());
+        if (const std::string_view text = n->TextView(); !text.empty())
+            return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+        return QString();
     case Qt::DecorationRole: {
         if (!m_tree.UseShellImages())
             return {};

@@ -513,15 +513,8 @@ void TfrmExplorer::Search()
     const std::string& text = edSearch->Text();
     if (!SearchMode() || text.empty())
         return;
-    const shellctrls::TTreeNodes& items = ShellTreeView1->Items();
-    const int count = items.Count();
-    for (int i = 0; i < count; ++i) {
-        shellctrls::TTreeNode* node = items[i];
-        if (rtl::StartsText(text, node->Text())) {
-            ShellTreeView1->SetSelected(node);
-            return;
-        }
-    }
+    if (shellctrls::TTreeNode* node = ShellTreeView1->Items().FindTextStarting(text))
+        ShellTreeView1->SetSelected(node);
 }
 
 void TfrmExplorer::edSearchChange(vcl::TObject*)

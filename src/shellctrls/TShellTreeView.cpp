@@ -58,7 +58,7 @@ public:
     host::TShellNames Names;
 
 private:
-    static constexpr std::size_t KeptLimit = std::size_t{32} << 20;
+    static constexpr std::size_t KeptLimit = std::size_t{16} << 20;
     static host::TShellNames& Kept()
     {
         thread_local host::TShellNames kept;

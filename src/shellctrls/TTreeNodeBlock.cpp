@@ -18,9 +18,6 @@ namespace shellctrls {
 namespace {
 static_assert(std::is_trivially_copyable_v<TTreeNode>, "nodes move as bytes");
 
-// The nodes start after the header, aligned as nodes are; their texts follow them.
-constexpr std::size_t NodesOffset = (sizeof(TTreeNodeBlock) + alignof(TTreeNode) - 1) / alignof(TTreeNode) *
-                                    alignof(TTreeNode);
 // A node's text longer than this lies aside.
 constexpr std::size_t LongestText = std::numeric_limits<std::uint16_t>::max();
 
@@ -48,7 +45,7 @@ TTreeNodeBlockPtr TTreeNodeBlock::Create(TShellTreeView& aTree, TTreeNode* aPare
 {
     if (!Fits(aCapacity, aTextBytes))
         throw std::length_error("The tree's node block would be too large");
-    void* memory = ::operator new(NodesOffset + aCapacity * sizeof(TTreeNode) + aTextBytes);
+    void* memory = ::operator new(NodesOffset() + aCapacity * sizeof(TTreeNode) + aTextBytes);
     return TTreeNodeBlockPtr(
         new (memory) TTreeNodeBlock(aTree, aParent, aCapacity, static_cast<std::uint32_t>(aTextBytes)));
 }
@@ -106,39 +103,10 @@ void TTreeNodeBlock::Destroy(TTreeNodeBlock* aBlock) noexcept
     ::operator delete(static_cast<void*>(aBlock));
 }
 
-TTreeNode* TTreeNodeBlock::Nodes()
+std::string_view TTreeNodeBlock::AsideTextOf(const TTreeNode& aNode) const
 {
-    return std::launder(reinterpret_cast<TTreeNode*>(reinterpret_cast<char*>(this) + NodesOffset));
-}
-
-const TTreeNode* TTreeNodeBlock::Nodes() const
-{
-    return std::launder(reinterpret_cast<const TTreeNode*>(reinterpret_cast<const char*>(this) + NodesOffset));
-}
-
-char* TTreeNodeBlock::Texts()
-{
-    return reinterpret_cast<char*>(this) + NodesOffset + FCapacity * sizeof(TTreeNode);
-}
-
-const char* TTreeNodeBlock::Texts() const
-{
-    return reinterpret_cast<const char*>(this) + NodesOffset + FCapacity * sizeof(TTreeNode);
-}
-
-TTreeNodeBlock& TTreeNodeBlock::Of(const TTreeNode& aNode)
-{
-    const char* first = reinterpret_cast<const char*>(&aNode - aNode.FIndex);
-    return *std::launder(reinterpret_cast<TTreeNodeBlock*>(const_cast<char*>(first) - NodesOffset));
-}
-
-std::string_view TTreeNodeBlock::TextOf(const TTreeNode& aNode) const
-{
-    if (aNode.FTextAside) {
-        const TItem* item = FindItem(aNode.FIndex);
-        return item ? std::string_view(item->Text) : std::string_view();
-    }
-    return {Texts() + aNode.FTextOffset, aNode.FTextLength};
+    const TItem* item = FindItem(aNode.FIndex);
+    return item ? std::string_view(item->Text) : std::string_view();
 }
 
 void TTreeNodeBlock::PlaceText(TTreeNode& aNode, std::string_view aText)

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,7 +44,11 @@ public:
     std::uint32_t Count() const { return FCount; }
     TTreeNode& Node(std::uint32_t aIndex) { return Nodes()[aIndex]; }
     // The block of a node, from the node's place in it.
-    static TTreeNodeBlock& Of(const TTreeNode& aNode);
+    static TTreeNodeBlock& Of(const TTreeNode& aNode)
+    {
+        const char* first = reinterpret_cast<const char*>(&aNode - aNode.FIndex);
+        return *std::launder(reinterpret_cast<TTreeNodeBlock*>(const_cast<char*>(first) - NodesOffset()));
+    }
 
     // Constructs the next node, named aText.
     TTreeNode& Add(std::string_view aText, bool aIsFolder, bool aMayHaveChildren);
@@ -54,7 +59,10 @@ public:
     // addresses and indices change. Only where HasRoomFor.
     TTreeNode& Insert(std::uint32_t aIndex, std::string_view aText, bool aIsFolder, bool aMayHaveChildren);
 
-    std::string_view TextOf(const TTreeNode& aNode) const;
+    std::string_view TextOf(const TTreeNode& aNode) const
+    {
+        return aNode.FTextAside ? AsideTextOf(aNode) : std::string_view(Texts() + aNode.FTextOffset, aNode.FTextLength);
+    }
     void SetTextOf(TTreeNode& aNode, std::string_view aText);
 
     // A node to put in when a block is rebuilt: before the node at Before of the old block (its
@@ -117,10 +125,19 @@ private:
     {
     }
     ~TTreeNodeBlock();
-    TTreeNode* Nodes();
-    const TTreeNode* Nodes() const;
-    char* Texts();
-    const char* Texts() const;
+    // The nodes start after the header, aligned as nodes are; their texts follow them.
+    static constexpr std::size_t NodesOffset()
+    {
+        return (sizeof(TTreeNodeBlock) + alignof(TTreeNode) - 1) / alignof(TTreeNode) * alignof(TTreeNode);
+    }
+    TTreeNode* Nodes() { return std::launder(reinterpret_cast<TTreeNode*>(reinterpret_cast<char*>(this) + NodesOffset())); }
+    const TTreeNode* Nodes() const
+    {
+        return std::launder(reinterpret_cast<const TTreeNode*>(reinterpret_cast<const char*>(this) + NodesOffset()));
+    }
+    char* Texts() { return reinterpret_cast<char*>(Nodes() + FCapacity); }
+    const char* Texts() const { return reinterpret_cast<const char*>(Nodes() + FCapacity); }
+    std::string_view AsideTextOf(const TTreeNode& aNode) const;
     // Stores a node's text: in the room for texts, or aside when it is too long for a node.
     void PlaceText(TTreeNode& aNode, std::string_view aText);
     const TItem* FindItem(std::uint32_t aIndex) const;

@@ -1,5 +1,6 @@
 #include "shellctrls/TTreeNodes.h"
 
+#include "rtl/Text.h"
 #include "shellctrls/TTreeNode.h"
 #include "shellctrls/TTreeNodeBlock.h"
 
@@ -63,6 +64,14 @@ const std::vector<TTreeNode*>& TTreeNodes::Flat() const
     }
     FStale = false;
     return FFlat;
+}
+
+TTreeNode* TTreeNodes::FindTextStarting(std::string_view aPrefix) const
+{
+    for (TTreeNode* node : Flat())
+        if (rtl::StartsText(aPrefix, TTreeNodeBlock::Of(*node).TextOf(*node)))
+            return node;
+    return nullptr;
 }
 
 int TTreeNodes::IndexOf(const TTreeNode& aNode) const

@@ -3,6 +3,7 @@
 // collapsed branches included, indexed in depth-first order from the root. The index is rebuilt
 // once after each change of the tree's shape, so walking it by index stays linear.
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace shellctrls {
@@ -27,6 +28,9 @@ public:
     TTreeNode* Item(int aIndex) const; // none out of range
     TTreeNode* operator[](int aIndex) const { return Item(aIndex); }
     TTreeNode* GetFirstNode() const { return FFirst; }
+    // The first node, in the order of Item, whose text begins with aPrefix without regard to
+    // case; none when no text does. One look at each text, where it lies.
+    TTreeNode* FindTextStarting(std::string_view aPrefix) const;
 
 private:
     friend class TShellTreeView;

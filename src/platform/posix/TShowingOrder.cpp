@@ -14,7 +14,7 @@ namespace {
 
 // Buffers kept from one sort to the next hold at most this much; a larger folder's are given
 // back after its sort.
-constexpr std::size_t KeptLimit = std::size_t{32} << 20;
+constexpr std::size_t KeptLimit = std::size_t{16} << 20;
 
 // Runs this short are sorted by whole comparisons, runs up to RadixRun by their pieces as
 // numbers, longer ones by their pieces' bytes.

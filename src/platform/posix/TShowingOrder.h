@@ -8,8 +8,8 @@
 // are sorted by those bytes (a radix sort for many, which skips the bytes all of them share),
 // and only the records that agree on them go on to the next eight bytes, the bytes they all
 // share skipped, so that names sharing a long beginning cost a pass over that beginning, not a
-// comparison of whole keys. The records move, never the names. The buffers are kept from one sort to the next (up to a bound), so that
-// a folder read again costs no fresh memory.
+// comparison of whole keys. The records move, never the names. The buffers are kept from one
+// sort to the next (up to 16 MB), so that a folder read again costs no fresh memory.
 #include "host/IShellNamespace.h"
 
 #include <cstddef>
