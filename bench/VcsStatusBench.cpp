@@ -6,14 +6,12 @@
 // the delivery), against the goal of 200 ms.
 //
 //   kavrin_vcs_status_bench [--files=N]   (10,000 unless told)
-#include "platform/posix/Spawn.h"
 #include "platform/posix/TVcsStatusService.h"
+
+#include "WorkingCopyBench.h"
 
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -25,11 +23,11 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
+using kavrin_bench::RunQuietly;
+using kavrin_bench::WriteText;
 
 int g_files = 10000;
 constexpr int Folders = 100;
@@ -38,50 +36,22 @@ std::string g_base;
 std::string g_svn;
 std::string g_git;
 
-// Runs a program to its end, its output thrown away; raises when it fails.
-void RunQuietly(std::vector<std::string> aArguments, const std::string& aDirectory = {})
-{
-    const std::string program = posix::FindInPath(aArguments.front());
-    if (program.empty())
-        throw std::runtime_error(aArguments.front() + " is missing: scripts/setup installs it");
-    std::vector<char*> argv;
-    for (std::string& argument : aArguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    if (!aDirectory.empty())
-        posix_spawn_file_actions_addchdir_np(&actions, aDirectory.c_str());
-    pid_t child = 0;
-    const int error = ::posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    if (error != 0 || ::waitpid(child, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw std::runtime_error(aArguments.front() + " " + aArguments[1] + " failed");
-}
-
-void Write(const std::string& aPath, const std::string& aText)
-{
-    std::ofstream(aPath, std::ios::binary) << aText;
-}
-
 // g_files files in Folders folders under aTop.
 void MakeFiles(const std::string& aTop)
 {
     for (int folder = 0; folder < Folders; ++folder)
         fs::create_directories(aTop + "/folder" + std::to_string(folder));
     for (int i = 0; i < g_files; ++i)
-        Write(aTop + "/folder" + std::to_string(i % Folders) + "/unit" + std::to_string(i) + ".pas",
-              "unit Unit" + std::to_string(i) + ";\n\ninterface\n\nimplementation\n\nend.\n");
+        WriteText(aTop + "/folder" + std::to_string(i % Folders) + "/unit" + std::to_string(i) + ".pas",
+                  "unit Unit" + std::to_string(i) + ";\n\ninterface\n\nimplementation\n\nend.\n");
 }
 
 // Modified of the files, spread over the folders.
 void ModifySome(const std::string& aTop)
 {
     for (int i = 0; i < g_files; i += g_files / Modified)
-        Write(aTop + "/folder" + std::to_string(i % Folders) + "/unit" + std::to_string(i) + ".pas", "changed\n");
+        WriteText(aTop + "/folder" + std::to_string(i % Folders) + "/unit" + std::to_string(i) + ".pas",
+                  "changed\n");
 }
 
 void MakeWorkingCopies()
@@ -169,7 +139,7 @@ void BM_MarkAfterChange(benchmark::State& state)
     Settle(service, file, false);
     bool modified = false;
     for (auto _ : state) {
-        Write(file, modified ? "unit Unit1;\n\ninterface\n\nimplementation\n\nend.\n" : "changed\n");
+        WriteText(file, modified ? "unit Unit1;\n\ninterface\n\nimplementation\n\nend.\n" : "changed\n");
         modified = !modified;
         const host::TItemStatus wanted = modified ? host::TItemStatus::Modified : host::TItemStatus::Normal;
         while (Settle(service, file, false) != wanted) {

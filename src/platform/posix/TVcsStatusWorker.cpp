@@ -4,10 +4,12 @@
 #include "platform/posix/SvnStatusReader.h"
 
 #include <dirent.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -15,6 +17,9 @@
 namespace posix {
 
 namespace {
+
+// How much nicer than the process's other threads readings run.
+constexpr int ReadingNiceness = 10;
 
 // Working copies with more folders than this are watched at their admin files only: the
 // kernel's watches are a limited resource shared with every other program of the user.
@@ -101,6 +106,14 @@ std::vector<TVcsResult> TVcsStatusWorker::Take()
 
 void TVcsStatusWorker::Run()
 {
+    // Below the host's loop: the readings (and the threads a large Git work tree is read with,
+    // which take this thread's priority) give way to the thread that paints, so that a tree opened
+    // in a working copy paints as soon as one outside. Linux gives each thread its own nice value.
+    const auto self = static_cast<id_t>(::gettid());
+    errno = 0;
+    const int nice = ::getpriority(PRIO_PROCESS, self);
+    if (errno == 0)
+        ::setpriority(PRIO_PROCESS, self, std::min(19, nice + ReadingNiceness));
     const std::function<bool()> cancelled = [this] {
         const std::lock_guard lock(FLock);
         return FStopping;

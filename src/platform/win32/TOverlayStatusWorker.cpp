@@ -53,6 +53,8 @@ TOverlayStatusWorker::TTaken TOverlayStatusWorker::Take()
 
 void TOverlayStatusWorker::Run()
 {
+    // Below the host's loop: the overlay handlers' work gives way to the thread that paints.
+    ::SetThreadPriority(::GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
     // A single-threaded apartment, as the overlay handlers' servers are registered for.
     const bool com = SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
     {
