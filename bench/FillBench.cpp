@@ -8,6 +8,9 @@
 // file made after the folder was filled is timed against the fill.
 //
 // Every figure is a Google Benchmark run, so scripts/bench can read them from its JSON report.
+// The repetitions of all of them are run interleaved in a random order (unless the command line
+// says otherwise), so that a figure and the floor it is divided by are taken over the same span
+// of the run: a machine whose load changes from second to second moves both alike, not one.
 #include "host/TOSServices.h"
 #include "platform/posix/TShellNamespace.h"
 #include "shellctrls/TShellFolder.h"
@@ -206,13 +209,19 @@ void BM_SelectNewFile(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
+    static char interleaved[] = "--benchmark_enable_random_interleaving=true";
     std::vector<char*> args;
+    bool interleaving = false;
     for (int i = 0; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--entries=", 10) == 0)
+        if (std::strncmp(argv[i], "--entries=", 10) == 0) {
             g_entries = std::max(100, std::atoi(argv[i] + 10));
-        else
-            args.push_back(argv[i]);
+            continue;
+        }
+        interleaving = interleaving || std::strncmp(argv[i], interleaved, 38) == 0;
+        args.push_back(argv[i]);
     }
+    if (!interleaving)
+        args.push_back(interleaved);
     int count = static_cast<int>(args.size());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
