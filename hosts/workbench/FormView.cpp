@@ -161,6 +161,11 @@ int FormView::runModal()
     if (!*alive)
         return vcl::mrCancel;
     m_modalLoop = nullptr;
+    // Hidden while still modal: Qt 5 keeps a window among the application's modal windows until
+    // it hides as one, so a dialog made modeless while it shows would stay the active modal widget
+    // once hidden (the LCL makes such a widget the parent of the IDE's windows shown later, which
+    // then go with the dialog's view).
+    hideWindow();
     widget()->setWindowModality(Qt::NonModal);
     return m_form.ModalResult();
 }

@@ -683,6 +683,9 @@ TEST(LazarusIDE, TheFiltersDialogWorksWithTheKeyboard)
         });
     ASSERT_TRUE(shown) << "the Filters dialog did not show";
     EXPECT_TRUE(chosen);
+    // Closed, it is no modal window any more: the LCL would make it the parent of the IDE's
+    // windows shown after it.
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the closed Filters dialog is still modal";
     ASSERT_TRUE(chooseFromPopup(openSearchMenu, {QStringLiteral("(Pre)Filters"), QStringLiteral("Forms")}));
     EXPECT_TRUE(waitFor([] { return rootItems() == QStringList{"AboutForm.dfm", "MainForm.dfm"}; }))
         << qPrintable(rootItems().join(", "));

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Runs the Lazarus IDE with Kavrin three times under Xvfb, each time with the probe library running
+# Runs the Lazarus IDE with Kavrin twice under Xvfb, each time with the probe library running
 # the tests of that session inside the IDE (Probe.cpp), on a copy of the demo made a Subversion
 # working copy, with a config folder, a user hive and a machine hive of the run's own:
 #   ide-test.sh ROOT PROBE DEMO RUN
 # ROOT is the build's Lazarus folder (make-ide.sh), PROBE the probe library, DEMO the demo
 # project's folder, RUN the folder the run works in (made anew). The first session runs the tests
-# of the IDE; the second undocks the Kavrin window and puts it somewhere; the third, after the
-# restart, finds it there.
+# of the IDE, then undocks the Kavrin window and puts it somewhere; the second, after the restart,
+# finds it there.
 # Each session must end with exit status 0 and leave no view, module or notifier of the package.
 set -uo pipefail
 root=$1 probe=$2 demo_source=$3 run=$4
@@ -60,10 +60,9 @@ session() {
   done
 }
 
-session first 'LazarusIDE.*'
-# The restart on a session of its own: an IDE that showed the Filters dialog and quits with Kavrin
-# undocked does not end (its loop goes on after the close), which is not solved yet.
-session before-restart 'Restart.WindowPlaceBeforeTheRestart'
+# The first session ends with the Kavrin window undocked and put at its place, in an IDE that
+# showed the Filters dialog; it quits as any other.
+session first 'LazarusIDE.*:Restart.WindowPlaceBeforeTheRestart'
 session after-restart 'Restart.WindowPlaceAfterTheRestart'
 cat "$run"/*.result 2>/dev/null | awk '/^[0-9]+ passed, [0-9]+ failed$/ { p += $1; f += $3 } END { printf "%d passed, %d failed\n", p, f }'
 exit $failed
