@@ -191,22 +191,49 @@ int AnsiCompareText(std::string_view aLeft, std::string_view aRight)
     return 0;
 }
 
+// The key bytes of each two-byte code point that folds within two-byte UTF-8, as they lie in
+// memory; zero for one that does not (it is encoded as any other character).
+const std::array<std::uint16_t, TwoByteEnd>& TwoByteKeyBytes()
+{
+    static const std::array<std::uint16_t, TwoByteEnd> keys = [] {
+        std::array<std::uint16_t, TwoByteEnd> table{};
+        const std::array<char32_t, TwoByteEnd>& folds = TwoByteFolds();
+        for (char32_t cp = 0x80; cp < TwoByteEnd; ++cp)
+            if (const char32_t folded = folds[cp]; folded >= 0x80 && folded < TwoByteEnd) {
+                const unsigned char bytes[2] = {static_cast<unsigned char>(0xC0u | (folded >> 6)),
+                                                static_cast<unsigned char>(0x80u | (folded & 0x3Fu))};
+                std::memcpy(&table[cp], bytes, 2);
+            }
+        return table;
+    }();
+    return keys;
+}
+
 char* FoldKeyInto(std::string_view aText, char* aOut)
 {
-    const std::array<char32_t, TwoByteEnd>& twoByteFolds = TwoByteFolds();
-    std::size_t pos = 0;
-    while (pos < aText.size()) {
+    const std::array<std::uint16_t, TwoByteEnd>& twoByteKeys = TwoByteKeyBytes();
+    const char* in = aText.data();
+    const char* const end = in + aText.size();
+    while (in != end) {
         // Up to eight bytes of ASCII at once: with the top bits cleared, adding to every byte
         // tells which lie from A to Z without one byte carrying into the next. All eight are
-        // written (the room allows it), the ASCII ones before the first other byte kept.
+        // written (the room allows it), the ASCII ones before the first other byte kept. Fewer
+        // than eight left are the last eight of the text moved down, zeros above them.
         if constexpr (std::endian::native == std::endian::little)
-            if (aText.size() - pos >= 8) {
+            if (aText.size() >= 8) {
+                const auto left = static_cast<std::size_t>(end - in);
                 std::uint64_t bytes = 0;
-                std::memcpy(&bytes, aText.data() + pos, 8);
+                if (left >= 8) {
+                    std::memcpy(&bytes, in, 8);
+                } else {
+                    std::memcpy(&bytes, end - 8, 8);
+                    bytes >>= 8 * (8 - left);
+                }
                 constexpr std::uint64_t Ones = 0x0101010101010101ull;
                 constexpr std::uint64_t Tops = 0x8080808080808080ull;
                 const std::uint64_t high = bytes & Tops;
-                const std::size_t ascii = high == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(high)) / 8;
+                const std::size_t ascii =
+                    std::min(left, high == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(high)) / 8);
                 if (ascii > 0) {
                     const std::uint64_t low = bytes & ~Tops;
                     const std::uint64_t fromA = low + Ones * (0x80 - 'A');
@@ -214,31 +241,31 @@ char* FoldKeyInto(std::string_view aText, char* aOut)
                     bytes |= (fromA & ~pastZ & Tops) >> 2;
                     std::memcpy(aOut, &bytes, 8);
                     aOut += ascii;
-                    pos += ascii;
+                    in += ascii;
                     continue;
                 }
             }
-        const auto c = static_cast<unsigned char>(aText[pos]);
+        const auto c = static_cast<unsigned char>(*in);
         if (c < 0x80) {
             *aOut++ = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-            ++pos;
+            ++in;
             continue;
         }
         // Two bytes, most letters outside ASCII in names: folded by one look, written back in
         // the same number of bytes where they fold within two-byte UTF-8.
-        if (c >= 0xC2 && c <= 0xDF && pos + 1 < aText.size()) {
-            const auto next = static_cast<unsigned char>(aText[pos + 1]);
-            if (IsContinuation(next)) {
-                const char32_t folded = twoByteFolds[((c & 0x1Fu) << 6) | (next & 0x3Fu)];
-                if (folded >= 0x80 && folded < TwoByteEnd) {
-                    *aOut++ = static_cast<char>(0xC0u | (folded >> 6));
-                    *aOut++ = static_cast<char>(0x80u | (folded & 0x3Fu));
-                    pos += 2;
+        if (c >= 0xC2 && c <= 0xDF && end - in >= 2) {
+            const auto next = static_cast<unsigned char>(in[1]);
+            if (IsContinuation(next))
+                if (const std::uint16_t key = twoByteKeys[((c & 0x1Fu) << 6) | (next & 0x3Fu)]; key != 0) {
+                    std::memcpy(aOut, &key, 2);
+                    aOut += 2;
+                    in += 2;
                     continue;
                 }
-            }
         }
+        auto pos = static_cast<std::size_t>(in - aText.data());
         const TUnit unit = Decode(aText, pos);
+        in = aText.data() + pos;
         if (unit.Stray) {
             // 0xF5 never begins UTF-8, so a stray byte sorts after every character, as in
             // AnsiCompareText, and strays among themselves by value.

@@ -33,10 +33,11 @@ bool AnsiSameText(std::string_view aLeft, std::string_view aRight);
 std::string FoldedKey(std::string_view aText);
 // The same appended to aKey, for keys made one after another in one buffer.
 void AppendFoldedKey(std::string_view aText, std::string& aKey);
-// The most bytes the key of a text of aLength bytes takes (a stray byte takes two).
+// The room FoldKeyInto needs for the key of a text of aLength bytes: the key takes at most twice
+// the text's bytes (a stray byte takes two), and eight bytes are written at once.
 constexpr std::size_t FoldedKeyRoom(std::size_t aLength)
 {
-    return 2 * aLength;
+    return 2 * aLength + 8;
 }
 // The key written at aOut, which has FoldedKeyRoom bytes of room; answers where it ends.
 char* FoldKeyInto(std::string_view aText, char* aOut);
