@@ -6,6 +6,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 namespace posix {
@@ -21,24 +22,8 @@ constexpr std::size_t KeptLimit = std::size_t{16} << 20;
 constexpr std::ptrdiff_t ComparedRun = 16;
 constexpr std::ptrdiff_t RadixRun = 256;
 
-bool IsAscii(std::string_view aText)
-{
-    unsigned char any = 0;
-    for (const char c : aText)
-        any |= static_cast<unsigned char>(c);
-    return any < 0x80;
-}
-
-// Eight bytes of ASCII with A to Z turned into a to z, all at once: a byte's top bit is free, so
-// adding to every byte tells which lie in the range without one byte carrying into the next.
-std::uint64_t LowerAscii(std::uint64_t aBytes)
-{
-    constexpr std::uint64_t Ones = 0x0101010101010101ull;
-    constexpr std::uint64_t Tops = 0x8080808080808080ull;
-    const std::uint64_t fromA = aBytes + Ones * (0x80 - 'A');
-    const std::uint64_t pastZ = aBytes + Ones * (0x80 - 'Z' - 1);
-    return aBytes | ((fromA & ~pastZ & Tops) >> 2);
-}
+// How far ahead of the record at hand a pass asks for a key.
+constexpr std::ptrdiff_t Ahead = 16;
 
 // Eight bytes as loaded from memory made a number whose highest byte is the first.
 std::uint64_t FirstHighest(std::uint64_t aLoaded)
@@ -47,12 +32,6 @@ std::uint64_t FirstHighest(std::uint64_t aLoaded)
         return __builtin_bswap64(aLoaded);
     else
         return aLoaded;
-}
-
-// How many bytes a piece holds before the zeros that pad a key's end.
-std::size_t BytesIn(std::uint64_t aPiece)
-{
-    return aPiece == 0 ? 0 : 8 - static_cast<std::size_t>(std::countr_zero(aPiece)) / 8;
 }
 
 } // namespace
@@ -64,27 +43,16 @@ void TShowingOrder::Sort(host::TShellNames& aNames)
     if (count < 2)
         return;
     FNames = &aNames;
-    MakeKeys(aNames);
     // Folders first: each kind is sorted on its own.
-    FRecords.clear();
-    FRecords.reserve(count);
-    for (const bool folders : {true, false})
-        for (std::uint32_t i = 0; i < count; ++i)
-            if (entries[i].IsFolder == folders)
-                FRecords.push_back({0, i, 0});
-    TRecord* const first = FRecords.data();
-    TRecord* const last = first + count;
-    TRecord* const firstFile =
-        std::find_if(first, last, [&](const TRecord& aRecord) { return !entries[aRecord.Index].IsFolder; });
-    SortRun(first, firstFile, 0);
-    SortRun(firstFile, last, 0);
+    const std::uint32_t folders = MakeRecords(aNames);
+    SortRun(FRecords.data(), FRecords.data() + folders, 0);
+    SortRun(FRecords.data() + folders, FRecords.data() + count, 0);
 
     // The entries in showing order; their names stay where they are, and whoever walks the
     // entries reads them ahead (the tree copies them into its own nodes in this order). The
     // records go in order, the entries they point at do not: those are asked for well ahead, so
     // that many reads from memory are under way at once.
     FSorted.resize(count);
-    constexpr std::uint32_t Ahead = 16;
     for (std::uint32_t i = 0; i < count; ++i) {
         if (i + Ahead < count)
             __builtin_prefetch(&entries[FRecords[i + Ahead].Index]);
@@ -98,117 +66,107 @@ void TShowingOrder::Sort(host::TShellNames& aNames)
 
 std::size_t TShowingOrder::KeptBytes() const
 {
-    return FKeyRefs.capacity() * sizeof(TKeyRef) + FKeys.capacity() +
+    return FKeys.capacity() +
            (FRecords.capacity() + FSpare.capacity()) * sizeof(TRecord) +
            FSorted.capacity() * sizeof(host::TShellNames::TEntry);
 }
 
 void TShowingOrder::Release()
 {
-    FKeyRefs = {};
     FKeys = {};
     FRecords = {};
     FSpare = {};
     FSorted = {};
 }
 
-void TShowingOrder::MakeKeys(const host::TShellNames& aNames)
+std::uint32_t TShowingOrder::MakeRecords(const host::TShellNames& aNames)
 {
-    FKeyRefs.resize(aNames.Entries.size());
+    const std::vector<host::TShellNames::TEntry>& entries = aNames.Entries;
+    const auto count = static_cast<std::uint32_t>(entries.size());
+    FRecords.resize(count);
+    // The folders' records first, then the files', each kind in the folder's order, which is the
+    // order of their keys in FKeys.
+    const auto folders = static_cast<std::uint32_t>(
+        std::count_if(entries.begin(), entries.end(), [](const host::TShellNames::TEntry& e) { return e.IsFolder; }));
+    std::uint32_t folder = 0;
+    std::uint32_t file = folders;
     // FKeys keeps its size from sort to sort (only the room used counts), so that it is not
-    // filled with zeros anew each time.
-    std::size_t used = 0;
-    for (std::size_t i = 0; i < aNames.Entries.size(); ++i) {
-        const host::TShellNames::TEntry& entry = aNames.Entries[i];
+    // filled with zeros anew each time. It begins with an empty key; eight bytes past the last
+    // key are zeros: a piece is read eight bytes at once from wherever a key's bytes are left.
+    if (FKeys.empty())
+        FKeys.resize(1);
+    FKeys[0] = '\0';
+    std::size_t used = 1;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const host::TShellNames::TEntry& entry = entries[i];
         const std::string_view name = aNames.Name(entry);
-        if (IsAscii(name)) {
-            FKeyRefs[i] = {entry.Offset, entry.Length | InNames};
-            continue;
-        }
-        if (const std::size_t room = used + rtl::FoldedKeyRoom(name.size()); room > FKeys.size())
+        if (const std::size_t room = used + rtl::FoldedKeyRoom(name.size()) + 1 + 8; room > FKeys.size())
             FKeys.resize(std::max(room, 2 * FKeys.size()));
-        const char* end = rtl::FoldKeyInto(name, FKeys.data() + used);
-        const auto length = static_cast<std::size_t>(end - (FKeys.data() + used));
-        FKeyRefs[i] = {static_cast<std::uint32_t>(used), static_cast<std::uint32_t>(length)};
-        used += length;
+        // Keys past 4 GiB are the empty one: they follow the names' bytes alone.
+        const std::size_t at = used <= std::numeric_limits<std::uint32_t>::max() ? used : 0;
+        if (at == used) {
+            char* const end = rtl::FoldKeyInto(name, FKeys.data() + used);
+            *end = '\0';
+            used = static_cast<std::size_t>(end + 1 - FKeys.data());
+        }
+        FRecords[entry.IsFolder ? folder++ : file++] = {0, static_cast<std::uint32_t>(at), i};
     }
+    std::memset(FKeys.data() + used, 0, 8);
+    return folders;
 }
 
 // Inline, so that the sort's loops have it in place rather than called through the library's
 // symbol table.
-inline std::uint64_t TShowingOrder::PieceOf(std::uint32_t aIndex, std::size_t aDepth) const
+inline std::uint64_t TShowingOrder::PieceOf(std::uint32_t aKey, std::size_t aDepth) const
 {
-    const TKeyRef ref = FKeyRefs[aIndex];
-    const bool inNames = (ref.Length & InNames) != 0;
-    const std::size_t length = ref.Length & ~InNames;
-    if (aDepth >= length)
-        return 0;
-    const std::string& keys = inNames ? FNames->Names : FKeys;
-    const char* key = keys.data() + ref.Offset + aDepth;
-    const std::size_t bytes = std::min<std::size_t>(8, length - aDepth);
-    // Eight bytes in one load wherever the buffer holds them, the ones past the key masked off:
-    // a load of fewer bytes, put together in memory first, would wait on its own stores.
-    std::uint64_t loaded = 0;
-    if (key + 8 <= keys.data() + keys.size()) {
+    // Eight bytes in one load; the key ends at its first zero byte, and whatever follows it (the
+    // next key) is masked off. A key from aDepth on is never past its end: a run goes on to the
+    // next eight bytes only where its keys hold them all.
+    const char* key = FKeys.data() + aKey + aDepth;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint64_t loaded = 0;
         std::memcpy(&loaded, key, 8);
-        if (bytes < 8) {
-            const std::uint64_t kept = (std::uint64_t{1} << (8 * bytes)) - 1;
-            loaded &= std::endian::native == std::endian::little ? kept : ~(~std::uint64_t{0} >> (8 * bytes));
-        }
+        constexpr std::uint64_t Ones = 0x0101010101010101ull;
+        constexpr std::uint64_t Tops = 0x8080808080808080ull;
+        // The lowest top bit set marks the first zero byte (a byte borrowed from only above one).
+        const std::uint64_t zeros = (loaded - Ones) & ~loaded & Tops;
+        const std::uint64_t kept = ((zeros & (0 - zeros)) >> 7) - 1;
+        return FirstHighest(loaded & kept);
     } else {
-        std::memcpy(&loaded, key, bytes);
+        std::uint64_t piece = 0;
+        for (std::size_t i = 0; i < 8 && key[i] != '\0'; ++i)
+            piece |= std::uint64_t{static_cast<unsigned char>(key[i])} << (56 - 8 * i);
+        return piece;
     }
-    return FirstHighest(inNames ? LowerAscii(loaded) : loaded);
 }
 
-inline int TShowingOrder::Compare(std::uint32_t aLeft, std::uint32_t aRight, std::size_t aDepth) const
+std::uint64_t TShowingOrder::TakePieces(TRecord* aFirst, TRecord* aLast, std::size_t aDepth)
+{
+    const char* const keys = FKeys.data() + aDepth;
+    const std::uint64_t first = PieceOf(aFirst->Key, aDepth);
+    std::uint64_t differ = 0;
+    for (TRecord* record = aFirst; record != aLast; ++record) {
+        if (aLast - record > Ahead)
+            __builtin_prefetch(keys + record[Ahead].Key);
+        record->Piece = PieceOf(record->Key, aDepth);
+        differ |= record->Piece ^ first;
+    }
+    return differ;
+}
+
+inline int TShowingOrder::Compare(const TRecord& aLeft, const TRecord& aRight, std::size_t aDepth) const
 {
     for (std::size_t depth = aDepth;; depth += 8) {
-        const std::uint64_t left = PieceOf(aLeft, depth);
-        const std::uint64_t right = PieceOf(aRight, depth);
+        const std::uint64_t left = PieceOf(aLeft.Key, depth);
+        const std::uint64_t right = PieceOf(aRight.Key, depth);
         if (left != right)
             return left < right ? -1 : 1;
         if ((left & 0xFF) == 0)
             break; // both keys end here
     }
     const std::vector<host::TShellNames::TEntry>& entries = FNames->Entries;
-    const int order = FNames->Name(entries[aLeft]).compare(FNames->Name(entries[aRight]));
+    const int order = FNames->Name(entries[aLeft.Index]).compare(FNames->Name(entries[aRight.Index]));
     return order < 0 ? -1 : order > 0 ? 1 : 0;
-}
-
-std::size_t TShowingOrder::SharedBytes(const TRecord* aFirst, const TRecord* aLast, std::size_t aDepth) const
-{
-    // Each key against the first, whose pieces are made once.
-    constexpr std::size_t Cached = 8;
-    std::array<std::uint64_t, Cached> first{};
-    std::size_t made = 0;
-    const auto firstPiece = [&](std::size_t aAt) {
-        const std::size_t piece = aAt / 8;
-        if (piece >= Cached)
-            return PieceOf(aFirst->Index, aDepth + aAt);
-        for (; made <= piece; ++made)
-            first[made] = PieceOf(aFirst->Index, aDepth + 8 * made);
-        return first[piece];
-    };
-    std::size_t shared = static_cast<std::size_t>(-1);
-    for (const TRecord* record = aFirst + 1; record != aLast && shared > 0; ++record) {
-        std::size_t same = 0;
-        while (same < shared) {
-            const std::uint64_t mine = PieceOf(record->Index, aDepth + same);
-            const std::uint64_t theirs = firstPiece(same);
-            if (mine != theirs) {
-                same += static_cast<std::size_t>(std::countl_zero(mine ^ theirs)) / 8;
-                break;
-            }
-            if ((mine & 0xFF) == 0) {
-                same += BytesIn(mine);
-                break;
-            }
-            same += 8;
-        }
-        shared = std::min(shared, same);
-    }
-    return shared;
 }
 
 void TShowingOrder::SortRun(TRecord* aFirst, TRecord* aLast, std::size_t aDepth)
@@ -217,14 +175,28 @@ void TShowingOrder::SortRun(TRecord* aFirst, TRecord* aLast, std::size_t aDepth)
     if (count < 2)
         return;
     if (count <= ComparedRun) {
-        std::sort(aFirst, aLast,
-                  [&](const TRecord& a, const TRecord& b) { return Compare(a.Index, b.Index, aDepth) < 0; });
+        std::sort(aFirst, aLast, [&](const TRecord& a, const TRecord& b) { return Compare(a, b, aDepth) < 0; });
         return;
     }
     // The bytes every key of the run shares tell none of them apart: the pieces start after them.
-    const std::size_t depth = aDepth + SharedBytes(aFirst, aLast, aDepth);
-    for (TRecord* record = aFirst; record != aLast; ++record)
-        record->Piece = PieceOf(record->Index, depth);
+    std::size_t depth = aDepth;
+    for (;;) {
+        const std::uint64_t differ = TakePieces(aFirst, aLast, depth);
+        if (differ == 0) {
+            if ((aFirst->Piece & 0xFF) == 0) {
+                SortByName(aFirst, aLast); // the keys are equal
+                return;
+            }
+            depth += 8;
+            continue;
+        }
+        // None of the shared bytes is a key's end: past one, every piece is zeros alike.
+        if (const auto shared = static_cast<std::size_t>(std::countl_zero(differ)) / 8; shared > 0) {
+            depth += shared;
+            TakePieces(aFirst, aLast, depth);
+        }
+        break;
+    }
     if (count <= RadixRun)
         std::sort(aFirst, aLast, [](const TRecord& a, const TRecord& b) { return a.Piece < b.Piece; });
     else
