@@ -5,7 +5,8 @@
 // show how the time per entry grows with the folder; tearing the tree down is timed apart from
 // filling it. Folders of N entries of the other shapes of names (32 bytes sharing a prefix, names
 // outside ASCII: BenchSupport.h) are filled against getdents64 of the same folder. Selecting a
-// file made after the folder was filled is timed against the fill.
+// file made after the folder was filled is timed against the fill. The fill of each shape is
+// also paired with getdents64 iteration by iteration (BM_FillPaired), for the ratios to the floor.
 //
 // Every figure is a Google Benchmark run, so scripts/bench can read them from its JSON report.
 // The repetitions of all of them are run interleaved in a random order (unless the command line
@@ -30,6 +31,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -61,26 +64,30 @@ void SetEntries(benchmark::State& aState, int aEntries)
 }
 
 // The floor: every entry's name and type as the kernel hands them out.
+void ReadEveryEntry(const std::string& aFolder, std::vector<char>& aBuffer)
+{
+    const int fd = ::open(aFolder.c_str(), O_RDONLY | O_DIRECTORY);
+    std::size_t entries = 0;
+    std::size_t nameBytes = 0;
+    long read = 0;
+    while ((read = ::syscall(SYS_getdents64, fd, aBuffer.data(), aBuffer.size())) > 0)
+        for (long offset = 0; offset < read;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(aBuffer.data() + offset);
+            nameBytes += std::strlen(entry->d_name) + (entry->d_type == DT_DIR);
+            ++entries;
+            offset += entry->d_reclen;
+        }
+    ::close(fd);
+    benchmark::DoNotOptimize(entries);
+    benchmark::DoNotOptimize(nameBytes);
+}
+
 void BM_Getdents(benchmark::State& state, kavrin_bench::TNameShape aShape)
 {
     const std::string folder = Folder(SizeOf(state), aShape).string();
     std::vector<char> buffer(1 << 16);
-    for (auto _ : state) {
-        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-        std::size_t entries = 0;
-        std::size_t nameBytes = 0;
-        long read = 0;
-        while ((read = ::syscall(SYS_getdents64, fd, buffer.data(), buffer.size())) > 0)
-            for (long offset = 0; offset < read;) {
-                const auto* entry = reinterpret_cast<const dirent64*>(buffer.data() + offset);
-                nameBytes += std::strlen(entry->d_name) + (entry->d_type == DT_DIR);
-                ++entries;
-                offset += entry->d_reclen;
-            }
-        ::close(fd);
-        benchmark::DoNotOptimize(entries);
-        benchmark::DoNotOptimize(nameBytes);
-    }
+    for (auto _ : state)
+        ReadEveryEntry(folder, buffer);
     SetEntries(state, SizeOf(state));
 }
 
@@ -158,6 +165,65 @@ void BM_FillTree(benchmark::State& state, kavrin_bench::TNameShape aShape)
             state.SkipWithError("the tree holds another number of entries than the folder");
         tree.reset();
         state.ResumeTiming();
+    }
+    benchmark::DoNotOptimize(pathBytes);
+    SetEntries(state, SizeOf(state));
+}
+
+using Clock = std::chrono::steady_clock;
+
+double MsSince(Clock::time_point aStart)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - aStart).count();
+}
+
+double Median(std::vector<double> aValues)
+{
+    std::sort(aValues.begin(), aValues.end());
+    const std::size_t middle = aValues.size() / 2;
+    return aValues.size() % 2 == 1 ? aValues[middle] : (aValues[middle - 1] + aValues[middle]) / 2;
+}
+
+// Ours against the floor, paired: each iteration reads the folder with getdents64 and fills a
+// tree from it, each first in turn, so that the two are taken at the same moment of the machine.
+// The counters fill_ms and floor_ms are the medians over the pairs, which a burst of other work
+// during a few of them does not move; the iteration's time is the fill's.
+void BM_FillPaired(benchmark::State& state, kavrin_bench::TNameShape aShape)
+{
+    const std::string folder = Folder(SizeOf(state), aShape).string();
+    std::vector<char> buffer(1 << 16);
+    std::size_t pathBytes = 0;
+    std::vector<double> fills;
+    std::vector<double> floors;
+    for (auto _ : state) {
+        const bool floorFirst = fills.size() % 2 == 0;
+        auto tree = MakeTree(pathBytes);
+        double floor = 0;
+        if (floorFirst) {
+            const auto start = Clock::now();
+            ReadEveryEntry(folder, buffer);
+            floor = MsSince(start);
+        }
+        const auto start = Clock::now();
+        tree->SetRoot(folder);
+        const double fill = MsSince(start);
+        if (tree->Items().GetFirstNode()->Count() != SizeOf(state)) {
+            state.SkipWithError("the tree holds another number of entries than the folder");
+            break;
+        }
+        tree.reset();
+        if (!floorFirst) {
+            const auto floorStart = Clock::now();
+            ReadEveryEntry(folder, buffer);
+            floor = MsSince(floorStart);
+        }
+        state.SetIterationTime(fill / 1000);
+        fills.push_back(fill);
+        floors.push_back(floor);
+    }
+    if (!fills.empty()) {
+        state.counters["fill_ms"] = Median(fills);
+        state.counters["floor_ms"] = Median(floors);
     }
     benchmark::DoNotOptimize(pathBytes);
     SetEntries(state, SizeOf(state));
@@ -253,14 +319,14 @@ int main(int argc, char** argv)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
     }
-    // The other shapes of names, N entries each, named by their shape.
-    for (const TNameShape shape : {TNameShape::SharedPrefix, TNameShape::NonAscii}) {
-        Folder(g_entries, shape);
-        const std::string label = kavrin_bench::ShapeLabel(shape);
-        for (auto* bench : {benchmark::RegisterBenchmark(("BM_Getdents/" + label).c_str(), BM_Getdents, shape),
-                            benchmark::RegisterBenchmark(("BM_FillTree/" + label).c_str(), BM_FillTree, shape)})
-            bench->Arg(g_entries)->Unit(benchmark::kMillisecond)->UseRealTime();
-    }
+    // The fill paired with its floor, N entries of every shape of names, named by their shape:
+    // the ratios of the fill to getdents64.
+    for (const TNameShape shape : {TNameShape::Short, TNameShape::SharedPrefix, TNameShape::NonAscii})
+        benchmark::RegisterBenchmark((std::string("BM_FillPaired/") + kavrin_bench::ShapeLabel(shape)).c_str(), BM_FillPaired, shape)
+            ->Arg(g_entries)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(g_entries > 100000 ? 5 : 30);
     // Each iteration adds a file to the folder; the files go at the end.
     benchmark::RegisterBenchmark("BM_SelectNewFile", BM_SelectNewFile)
         ->Arg(g_entries)
