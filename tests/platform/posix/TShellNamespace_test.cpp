@@ -15,6 +15,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <random>
+#include <set>
 
 using posix::ReadShellPlaces;
 using posix::TShellNamespace;
@@ -25,6 +28,22 @@ namespace {
 posix_test::TDesktopTestEnvironment& Desktop = posix_test::DesktopTestEnvironment(KAVRIN_LAUNCH_RECORDER);
 
 constexpr std::uint32_t AllItems = host::SHCONTF_FOLDERS | host::SHCONTF_NONFOLDERS;
+
+// Folders (marked with a final "/") then files, each kind in the order of a plain comparison
+// without case, exact bytes deciding between names equal so: the order a folder is shown in.
+std::vector<std::string> InShowingOrder(std::vector<std::string> aFolders, std::vector<std::string> aFiles)
+{
+    const auto byText = [](const std::string& a, const std::string& b) {
+        const int text = rtl::AnsiCompareText(a, b);
+        return text != 0 ? text < 0 : a < b;
+    };
+    std::sort(aFolders.begin(), aFolders.end(), byText);
+    std::sort(aFiles.begin(), aFiles.end(), byText);
+    for (std::string& folder : aFolders)
+        folder += "/";
+    aFolders.insert(aFolders.end(), aFiles.begin(), aFiles.end());
+    return aFolders;
+}
 
 class ShellNamespace : public ::testing::Test {
 protected:
@@ -200,19 +219,109 @@ TEST_F(ShellNamespace, SortsNamesSharingLongBeginnings)
             else
                 FHome.File("s/" + name);
         }
-    const auto shown = [](std::vector<std::string> aNames, const char* aMark) {
-        std::sort(aNames.begin(), aNames.end(), [](const std::string& a, const std::string& b) {
-            const int text = rtl::AnsiCompareText(a, b);
-            return text != 0 ? text < 0 : a < b;
-        });
-        for (std::string& name : aNames)
-            name += aMark;
-        return aNames;
+    EXPECT_EQ(Names("s", AllItems), InShowingOrder(folders, files));
+}
+
+// Folders of thousands of names are in the same order, for names of each shape that matters to
+// their keys' bytes: short ASCII of mixed case; long beginnings shared, names that begin others;
+// letters outside ASCII of two, three and four bytes, cased and not; bytes that are no UTF-8;
+// every length from 1 to 20 bytes; names that differ only in case. Each folder is filled by a
+// fixed random choice, every fourth name a folder, so that both kinds are many.
+TEST_F(ShellNamespace, SortsLargeFoldersOfEachShape)
+{
+    using TUnits = std::vector<std::string>;
+    TUnits ascii;
+    for (const char c : std::string_view("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-[`{~ ."))
+        ascii.emplace_back(1, c);
+    const TUnits letters = {"é", "É", "ä", "Ä", "ß", "ẞ", "ø", "Ø", "ſ", "ǅ", "ǆ", "Ǆ", "σ", "Σ", "ς", "ω",
+                            "Ω", "Ω", "ж", "Ж", "ё", "Ё", "я", "Я", "K", "€", "ｗ", "Ｗ", "𐐀", "𐐨"};
+    const TUnits strays = {"\x80", "\xBF", "\xC0", "\xC3", "\xF5", "\xFF", "\xC0\xAF", "\xE2\x82", "\xED\xA0\x80",
+                           "\xF0\x9F"};
+    TUnits mixed = ascii;
+    mixed.insert(mixed.end(), letters.begin(), letters.end());
+    TUnits broken = mixed;
+    broken.insert(broken.end(), strays.begin(), strays.end());
+
+    std::mt19937 random(20250117);
+    const auto units = [&](const TUnits& aUnits, std::size_t aFewest, std::size_t aMost) {
+        std::string name;
+        for (std::size_t n = aFewest + random() % (aMost - aFewest + 1); n > 0; --n)
+            name += aUnits[random() % aUnits.size()];
+        return name;
     };
-    std::vector<std::string> expected = shown(folders, "/");
-    for (std::string& file : shown(files, ""))
-        expected.push_back(std::move(file));
-    EXPECT_EQ(Names("s", AllItems), expected);
+    // 32 bytes sharing 17, which fold alike for the first two; and some names that begin others.
+    const auto sharing = [&] {
+        const char* const beginnings[] = {"Kavrin-Shared-17b", "kAVRIN-sHARED-17B", "Zebra.Shared.17by"};
+        std::string name = beginnings[random() % 3];
+        return name + units(ascii, 15, 15);
+    };
+    TUnits stems;
+    for (int i = 0; i < 40; ++i)
+        stems.push_back(sharing());
+    // Names to write in other cases.
+    std::vector<TUnits> cased(600);
+    for (TUnits& name : cased)
+        for (std::size_t n = 1 + random() % 8; n > 0; --n)
+            name.push_back(random() % 3 == 0 ? letters[random() % letters.size()]
+                                             : std::string(1, static_cast<char>('a' + random() % 26)));
+
+    struct TShape {
+        const char* Name;
+        std::function<std::string()> Make;
+    };
+    const TShape shapes[] = {
+        {"short ASCII", [&] { return units(ascii, 1, 7); }},
+        {"shared beginnings",
+         [&] {
+             if (random() % 2 == 0)
+                 return sharing();
+             const std::string& stem = stems[random() % stems.size()];
+             return stem.substr(0, 17 + random() % 16);
+         }},
+        {"letters outside ASCII", [&] { return units(mixed, 1, 10); }},
+        {"stray bytes", [&] { return units(broken, 1, 8); }},
+        {"1 to 20 bytes",
+         [&] {
+             const std::size_t length = 1 + random() % 20;
+             std::string name;
+             while (name.size() < length)
+                 name += random() % 4 == 0 ? letters[random() % letters.size()] : ascii[random() % ascii.size()];
+             name.resize(length); // a letter cut off is a stray byte
+             return name;
+         }},
+        {"differing only in case",
+         [&] {
+             std::string name;
+             for (const std::string& unit : cased[random() % cased.size()])
+                 name += random() % 2 == 0 ? rtl::AnsiUpperCase(unit) : rtl::AnsiLowerCase(unit);
+             return name;
+         }},
+    };
+    for (const TShape& shape : shapes) {
+        const std::string folder = std::string("big/") + shape.Name;
+        std::set<std::string> made;
+        std::vector<std::string> folders;
+        std::vector<std::string> files;
+        for (int i = 0; i < 3000; ++i) {
+            std::string name = shape.Make();
+            if (name.front() == '.' || !made.insert(name).second)
+                continue; // hidden, or made before
+            if (made.size() % 4 == 0) {
+                FHome.Folder(folder + "/" + name);
+                folders.push_back(std::move(name));
+            } else {
+                FHome.File(folder + "/" + name);
+                files.push_back(std::move(name));
+            }
+        }
+        const std::vector<std::string> shown = Names(folder, AllItems);
+        const std::vector<std::string> expected = InShowingOrder(folders, files);
+        ASSERT_EQ(shown.size(), expected.size()) << shape.Name;
+        const auto differ = std::mismatch(shown.begin(), shown.end(), expected.begin());
+        EXPECT_TRUE(differ.first == shown.end())
+            << shape.Name << ": at " << differ.first - shown.begin() << " of " << shown.size() << ", "
+            << *differ.first << " where " << *differ.second << " belongs";
+    }
 }
 
 // The names of a file-system folder are its items in compact form: the same names in the same
