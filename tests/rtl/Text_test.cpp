@@ -133,6 +133,26 @@ TEST(Text, ComparesWithoutRegardToCase)
     }
 }
 
+// A text's key is the keys of its characters one after another, for texts of every length up to
+// 24 and whatever place a letter, a neighbour of A-Z or a character outside ASCII takes in them:
+// the folding takes up to eight bytes of ASCII at once, and the end of the text among them.
+TEST(Text, FoldedKeyIsTheKeysOfItsCharacters)
+{
+    const std::string Pieces[] = {"@", "A", "M", "Z", "[", "`", "a", "z", "{", "0", "\x7F", "Ä", "ß", "Σ", "\xFF"};
+    for (std::size_t length = 1; length <= 24; ++length)
+        for (std::size_t at = 0; at < length; ++at)
+            for (const std::string& piece : Pieces) {
+                std::string text;
+                std::string expected;
+                for (std::size_t i = 0; i < length; ++i) {
+                    const std::string character = i == at ? piece : i % 2 == 0 ? "Q" : "q";
+                    text += character;
+                    expected += rtl::FoldedKey(character);
+                }
+                ASSERT_EQ(rtl::FoldedKey(text), expected) << Hex(text);
+            }
+}
+
 // Only the beginning of the text counts, compared without regard to case.
 TEST(Text, FindsPrefixWithoutRegardToCase)
 {
