@@ -229,6 +229,70 @@ void BM_FillPaired(benchmark::State& state, kavrin_bench::TNameShape aShape)
     SetEntries(state, SizeOf(state));
 }
 
+// The time per entry of a large folder (10 N) against a small one (N / 10), the two taken in
+// each iteration, each first in turn, so that both see the machine alike: one fill of the large
+// folder, and the median of nine fills of the small one; the same for getdents64 of both. The
+// counters are the medians over the iterations, in microseconds per entry.
+void BM_PerEntryPaired(benchmark::State& state)
+{
+    const int large = SizeOf(state);
+    const int small = std::max(1, large / 100);
+    const std::string largeFolder = Folder(large).string();
+    const std::string smallFolder = Folder(small).string();
+    std::vector<char> buffer(1 << 16);
+    std::size_t pathBytes = 0;
+    // A fill's time in ms, or a negative one when the tree lacks entries.
+    const auto fill = [&](const std::string& aFolder, int aEntries) {
+        auto tree = MakeTree(pathBytes);
+        const auto start = Clock::now();
+        tree->SetRoot(aFolder);
+        const double ms = MsSince(start);
+        return tree->Items().GetFirstNode()->Count() == aEntries ? ms : -1.0;
+    };
+    const auto read = [&](const std::string& aFolder) {
+        const auto start = Clock::now();
+        ReadEveryEntry(aFolder, buffer);
+        return MsSince(start);
+    };
+    std::vector<double> fillsLarge, fillsSmall, floorsLarge, floorsSmall;
+    for (auto _ : state) {
+        const bool largeFirst = fillsLarge.size() % 2 == 0;
+        const auto start = Clock::now();
+        double fillLarge = 0;
+        double floorLarge = 0;
+        if (largeFirst) {
+            fillLarge = fill(largeFolder, large);
+            floorLarge = read(largeFolder);
+        }
+        std::vector<double> smallFills;
+        std::vector<double> smallFloors;
+        for (int i = 0; i < 9; ++i) {
+            smallFills.push_back(fill(smallFolder, small));
+            smallFloors.push_back(read(smallFolder));
+        }
+        if (!largeFirst) {
+            fillLarge = fill(largeFolder, large);
+            floorLarge = read(largeFolder);
+        }
+        if (fillLarge < 0 || *std::min_element(smallFills.begin(), smallFills.end()) < 0) {
+            state.SkipWithError("the tree holds another number of entries than the folder");
+            break;
+        }
+        state.SetIterationTime(MsSince(start) / 1000);
+        fillsLarge.push_back(fillLarge * 1000 / large);
+        floorsLarge.push_back(floorLarge * 1000 / large);
+        fillsSmall.push_back(Median(smallFills) * 1000 / small);
+        floorsSmall.push_back(Median(smallFloors) * 1000 / small);
+    }
+    if (!fillsLarge.empty()) {
+        state.counters["fill_large_us"] = Median(fillsLarge);
+        state.counters["fill_small_us"] = Median(fillsSmall);
+        state.counters["floor_large_us"] = Median(floorsLarge);
+        state.counters["floor_small_us"] = Median(floorsSmall);
+    }
+    benchmark::DoNotOptimize(pathBytes);
+}
+
 // Ours: freeing a filled tree.
 void BM_TearDownTree(benchmark::State& state)
 {
@@ -319,6 +383,11 @@ int main(int argc, char** argv)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
     }
+    benchmark::RegisterBenchmark("BM_PerEntryPaired", BM_PerEntryPaired)
+        ->Arg(g_entries * 10)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(5);
     // The fill paired with its floor, N entries of every shape of names, named by their shape:
     // the ratios of the fill to getdents64.
     for (const TNameShape shape : {TNameShape::Short, TNameShape::SharedPrefix, TNameShape::NonAscii})
