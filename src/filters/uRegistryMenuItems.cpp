@@ -87,7 +87,7 @@ void TRegistryMenuItems::ReadMenuItems(vcl::TMenuItem* aMenuItem, vcl::TNotifyEv
     std::string checked;
     for (int i = 0; i < aMenuItem->Count(); ++i) {
         if (aMenuItem->Items(i)->Checked()) {
-            checked = WithoutAmpersands(aMenuItem->Items(i)->Caption());
+            checked = aMenuItem->Items(i)->Caption();
             break;
         }
     }
@@ -100,12 +100,18 @@ void TRegistryMenuItems::ReadMenuItems(vcl::TMenuItem* aMenuItem, vcl::TNotifyEv
         item->SetGroupIndex(aGroupIndex);
         aMenuItem->Add(item);
     }
-    for (int i = 0; i < aMenuItem->Count(); ++i) {
-        if (aMenuItem->Items(i)->Caption() == checked) {
-            aMenuItem->Items(i)->SetChecked(true);
-            break;
-        }
-    }
+    // The checked filter by its name as it was shown; else by its name without hotkey marks, for
+    // a caption the menu gave a mark of its own. A name that holds "&" itself (R&D) is thus found
+    // again, and not mistaken for another (RD).
+    vcl::TMenuItem* again = nullptr;
+    for (int i = 0; i < aMenuItem->Count() && !again && !checked.empty(); ++i)
+        if (aMenuItem->Items(i)->Caption() == checked)
+            again = aMenuItem->Items(i);
+    for (int i = 0; i < aMenuItem->Count() && !again && !checked.empty(); ++i)
+        if (WithoutAmpersands(aMenuItem->Items(i)->Caption()) == WithoutAmpersands(checked))
+            again = aMenuItem->Items(i);
+    if (again)
+        again->SetChecked(true);
     if (FOnReadMenuItems)
         FOnReadMenuItems(aMenuItem);
 }

@@ -104,7 +104,7 @@ TEST_F(StoreTest, OtherTypesKeptAndFailuresChangeNothing)
 }
 
 // The submenu is rebuilt from the key: the previously checked caption is checked again when it is
-// still stored with the same letter case; then the read callback runs.
+// still stored with the same letter case, a name holding "&" too; then the read callback runs.
 TEST_F(StoreTest, ReadMenuItemsKeepsTheCheckMark)
 {
     struct Row {
@@ -117,13 +117,15 @@ TEST_F(StoreTest, ReadMenuItemsKeepsTheCheckMark)
         {"Text", {{"Pascal", "*.pas"}, {"TEXT", "*.txt"}}, {"Pascal", "TEXT", "+"}},
         {"Gone", {{"Pascal", "*.pas"}}, {"Pascal", "+"}},
         {"", {}, {"+"}},
+        {"R&D", {{"Pascal", "*.pas"}, {"R&D", "*.txt"}}, {"Pascal", "*R&D", "+"}},
+        {"R&D", {{"R&D", "*.txt"}, {"RD", "*.rd"}}, {"*R&D", "RD", "+"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Checked);
         Store(row.Stored);
         TRegistryMenuItems store(Root, Key);
         vcl::TMenuItem menu(nullptr);
-        for (const char* caption : {"Pascal", "Text", "Gone"}) {
+        for (const char* caption : {"Pascal", "Text", "Gone", "R&D"}) {
             auto* item = new vcl::TMenuItem(&menu);
             item->SetCaption(caption);
             item->SetChecked(std::string(caption) == row.Checked);
