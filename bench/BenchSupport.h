@@ -12,8 +12,11 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -22,6 +25,21 @@
 #include <vector>
 
 namespace kavrin_bench {
+
+// The command line without the program's own size option (aOption is its "--name=" part), whose
+// number, at least aLeast, goes to aValue; what is left is Qt's and Google Benchmark's.
+inline std::vector<char*> TakeSizeOption(int argc, char** argv, const char* aOption, int& aValue, int aLeast)
+{
+    const std::size_t length = std::strlen(aOption);
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], aOption, length) == 0)
+            aValue = std::max(aLeast, std::atoi(argv[i] + length));
+        else
+            rest.push_back(argv[i]);
+    }
+    return rest;
+}
 
 // One listing of the folder, as a listing program makes it.
 inline void ListFolderOnce(const std::filesystem::path& aFolder)

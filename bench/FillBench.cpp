@@ -340,17 +340,9 @@ void BM_SelectNewFile(benchmark::State& state)
 int main(int argc, char** argv)
 {
     static char interleaved[] = "--benchmark_enable_random_interleaving=true";
-    std::vector<char*> args;
-    bool interleaving = false;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--entries=", 10) == 0) {
-            g_entries = std::max(100, std::atoi(argv[i] + 10));
-            continue;
-        }
-        interleaving = interleaving || std::strncmp(argv[i], interleaved, 38) == 0;
-        args.push_back(argv[i]);
-    }
-    if (!interleaving)
+    std::vector<char*> args = kavrin_bench::TakeSizeOption(argc, argv, "--entries=", g_entries, 100);
+    const auto asksInterleaving = [](const char* aArgument) { return std::strncmp(aArgument, interleaved, 38) == 0; };
+    if (std::none_of(args.begin(), args.end(), asksInterleaving))
         args.push_back(interleaved);
     int count = static_cast<int>(args.size());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

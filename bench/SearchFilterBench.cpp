@@ -123,13 +123,7 @@ void PrintRatio(const kavrin_bench::RatioReporter& aReporter, const char* aOurs,
 
 int main(int argc, char** argv)
 {
-    std::vector<char*> args;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--entries=", 10) == 0)
-            g_entries = std::max(100, std::atoi(argv[i] + 10));
-        else
-            args.push_back(argv[i]);
-    }
+    std::vector<char*> args = kavrin_bench::TakeSizeOption(argc, argv, "--entries=", g_entries, 100);
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
     MakeFolder();

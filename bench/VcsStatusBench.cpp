@@ -8,6 +8,7 @@
 //   kavrin_vcs_status_bench [--files=N]   (10,000 unless told)
 #include "platform/posix/TVcsStatusService.h"
 
+#include "BenchSupport.h"
 #include "WorkingCopyBench.h"
 
 #include <benchmark/benchmark.h>
@@ -154,13 +155,7 @@ BENCHMARK(BM_MarkAfterChange)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    std::vector<char*> kept;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--files=", 8) == 0)
-            g_files = std::max(Modified, std::atoi(argv[i] + 8));
-        else
-            kept.push_back(argv[i]);
-    }
+    std::vector<char*> kept = kavrin_bench::TakeSizeOption(argc, argv, "--files=", g_files, Modified);
     int count = static_cast<int>(kept.size());
     benchmark::Initialize(&count, kept.data());
     int code = 0;

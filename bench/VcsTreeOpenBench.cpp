@@ -17,6 +17,7 @@
 #include "shellctrls/TShellTreeView.h"
 #include "shellctrls/TTreeNode.h"
 
+#include "BenchSupport.h"
 #include "WorkingCopyBench.h"
 
 #include <benchmark/benchmark.h>
@@ -220,13 +221,7 @@ BENCHMARK(BM_GitMarksPainted)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 int main(int argc, char** argv)
 {
-    std::vector<char*> args;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--entries=", 10) == 0)
-            g_entries = std::max(1000, std::atoi(argv[i] + 10));
-        else
-            args.push_back(argv[i]);
-    }
+    std::vector<char*> args = kavrin_bench::TakeSizeOption(argc, argv, "--entries=", g_entries, 1000);
     int count = static_cast<int>(args.size());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
