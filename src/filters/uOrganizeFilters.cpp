@@ -24,12 +24,6 @@ namespace {
 // not show the same message a second time.
 std::string ReportedFailure;
 
-std::string WithoutAmpersands(std::string aCaption)
-{
-    std::erase(aCaption, '&');
-    return aCaption;
-}
-
 // The caption of the submenu's checked item: the filter in force, picked from the submenu.
 std::optional<std::string> CheckedCaption(const vcl::TMenuItem& aMenu)
 {
@@ -200,7 +194,7 @@ void TfrmOrganizeFilters::DoFilterMenuClick(vcl::TObject* Sender)
     uExplorer::TfrmExplorer* explorer = uExplorer::frmExplorerInstance.get();
     if (!item || !explorer || !RegistryMenuStorage)
         return;
-    const std::string name = WithoutAmpersands(item->Caption());
+    const std::string name = RegistryMenuStorage->StoredName(item->Caption());
     const std::string masks = RegistryMenuStorage->GetMenuItemStringValue(name);
     explorer->StartFilter(masks, name);
     explorer->DoUnCheckAllFilterMenu();

@@ -64,9 +64,14 @@ void TRegistryMenuItems::GetMenuItems(rtl::TStringList* MenuItems)
         MenuItems->Add(name);
 }
 
+std::string TRegistryMenuItems::StoredName(const std::string& ItemCaption)
+{
+    return FRegistry->ValueExists(ItemCaption) ? ItemCaption : WithoutAmpersands(ItemCaption);
+}
+
 std::string TRegistryMenuItems::GetMenuItemStringValue(const std::string& ItemCaption)
 {
-    return FRegistry->ReadString(WithoutAmpersands(ItemCaption));
+    return FRegistry->ReadString(StoredName(ItemCaption));
 }
 
 void TRegistryMenuItems::GetMenuItemsStringValues(rtl::TStringList& MenuItemStringValues)

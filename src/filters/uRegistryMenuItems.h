@@ -48,8 +48,10 @@ public:
 
     // The value names, in the key's order.
     void GetMenuItems(rtl::TStringList* MenuItems);
-    // The data of the value named by the caption without its '&'s; empty when there is none or
-    // it is not a string.
+    // The stored name a menu caption stands for: the caption itself when a value has that name
+    // (a name may hold '&'), else the caption without its '&'s (a hotkey mark a menu gave it).
+    std::string StoredName(const std::string& ItemCaption);
+    // The data of the value StoredName names; empty when there is none or it is not a string.
     std::string GetMenuItemStringValue(const std::string& ItemCaption);
     // The data of every value, in the key's order, read by each stored name as it stands.
     void GetMenuItemsStringValues(rtl::TStringList& MenuItemStringValues);

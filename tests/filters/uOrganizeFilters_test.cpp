@@ -181,6 +181,28 @@ TEST_F(DialogTest, PickedFilterStaysCheckedAfterASave)
     EXPECT_EQ(Explorer().Filter()[0], ".txt") << "saving does not re-apply";
 }
 
+// A filter whose name holds "&" is applied by its own masks and name, not by those of the filter
+// named without it, and keeps its check mark over a save.
+TEST_F(DialogTest, FilterNamedWithAnAmpersandIsItsOwn)
+{
+    Store({{"R&D", "*.pas"}, {"RD", "*.txt"}});
+    MakeDialog();
+    vcl::TMenuItem* menu = Explorer().mnPreFilters;
+    vcl::TMenuItem* picked = nullptr;
+    for (int i = 0; i < menu->Count(); ++i)
+        if (menu->Items(i)->Caption() == "R&D")
+            picked = menu->Items(i);
+    ASSERT_TRUE(picked);
+    picked->Click();
+    EXPECT_EQ(Explorer().Caption(), "Kavrin (R&D)");
+    ASSERT_GT(Explorer().Filter().Count(), 0);
+    EXPECT_EQ(Explorer().Filter()[0], ".pas");
+    Open([](auto& d) { d.btnOk->Click(); });
+    const std::vector<std::string> submenu = Submenu();
+    EXPECT_EQ(std::count(submenu.begin(), submenu.end(), "*R&D"), 1) << ::testing::PrintToString(submenu);
+    EXPECT_EQ(std::count(submenu.begin(), submenu.end(), "*RD"), 0);
+}
+
 // A hive that cannot be read: the dialog exists without a store, the submenu stays empty, and
 // the failure is shown once, however often the dialog is made again.
 TEST_F(DialogTest, UnreadableHiveIsReportedOnce)

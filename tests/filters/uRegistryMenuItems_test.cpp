@@ -71,7 +71,8 @@ TEST_F(StoreTest, SaveReplacesTheItems)
     store.GetMenuItems(&read);
     ASSERT_EQ(read.Count(), 3);
     EXPECT_EQ(store.GetMenuItemStringValue("P&ascal"), "*.dpr") << "'&' taken off the caption";
-    EXPECT_EQ(store.GetMenuItemStringValue("R&D"), "") << "a name holding '&' is not found by its caption";
+    EXPECT_EQ(store.GetMenuItemStringValue("R&D"), "*.txt") << "a name holding '&' is found by its caption";
+    EXPECT_EQ(store.GetMenuItemStringValue("RD"), "") << "nor is it another's";
     EXPECT_TRUE(Session.Dialogs().Shown().empty());
 }
 
