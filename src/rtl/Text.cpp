@@ -193,6 +193,7 @@ int AnsiCompareText(std::string_view aLeft, std::string_view aRight)
 
 // The key bytes of each two-byte code point that folds within two-byte UTF-8, as they lie in
 // memory; zero for one that does not (it is encoded as any other character).
+namespace {
 const std::array<std::uint16_t, TwoByteEnd>& TwoByteKeyBytes()
 {
     static const std::array<std::uint16_t, TwoByteEnd> keys = [] {
@@ -208,6 +209,7 @@ const std::array<std::uint16_t, TwoByteEnd>& TwoByteKeyBytes()
     }();
     return keys;
 }
+} // namespace
 
 char* FoldKeyInto(std::string_view aText, char* aOut)
 {
@@ -252,16 +254,24 @@ char* FoldKeyInto(std::string_view aText, char* aOut)
             continue;
         }
         // Two bytes, most letters outside ASCII in names: folded by one look, written back in
-        // the same number of bytes where they fold within two-byte UTF-8.
-        if (c >= 0xC2 && c <= 0xDF && end - in >= 2) {
-            const auto next = static_cast<unsigned char>(in[1]);
-            if (IsContinuation(next))
-                if (const std::uint16_t key = twoByteKeys[((c & 0x1Fu) << 6) | (next & 0x3Fu)]; key != 0) {
-                    std::memcpy(aOut, &key, 2);
-                    aOut += 2;
-                    in += 2;
-                    continue;
-                }
+        // the same number of bytes where they fold within two-byte UTF-8; a word of them (Greek,
+        // Cyrillic) in one loop.
+        if (c >= 0xC2 && c <= 0xDF) {
+            const char* const from = in;
+            while (end - in >= 2) {
+                const auto lead = static_cast<unsigned char>(in[0]);
+                const auto next = static_cast<unsigned char>(in[1]);
+                if (lead < 0xC2 || lead > 0xDF || !IsContinuation(next))
+                    break;
+                const std::uint16_t key = twoByteKeys[((lead & 0x1Fu) << 6) | (next & 0x3Fu)];
+                if (key == 0)
+                    break;
+                std::memcpy(aOut, &key, 2);
+                aOut += 2;
+                in += 2;
+            }
+            if (in != from)
+                continue;
         }
         auto pos = static_cast<std::size_t>(in - aText.data());
         const TUnit unit = Decode(aText, pos);
