@@ -13,6 +13,7 @@
 // says otherwise), so that a figure and the floor it is divided by are taken over the same span
 // of the run: a machine whose load changes from second to second moves both alike, not one.
 #include "host/TOSServices.h"
+#include "platform/posix/TLargePages.h"
 #include "platform/posix/TShellNamespace.h"
 #include "shellctrls/TShellFolder.h"
 #include "shellctrls/TShellTreeView.h"
@@ -351,8 +352,10 @@ int main(int argc, char** argv)
     benchmark::Initialize(&count, args.data());
 
     posix::TShellNamespace shell;
+    posix::TLargePages largePages;
     host::TOSServices os;
     os.Namespace = &shell;
+    os.Memory = &largePages;
     const host::TOSServices previous = host::SetOS(os);
 
     using kavrin_bench::TNameShape;

@@ -17,6 +17,7 @@
 #include "ShellTreeWidget.h"
 #include "host/TOSServices.h"
 #include "platform/posix/TFileWatcher.h"
+#include "platform/posix/TLargePages.h"
 #include "platform/posix/TShellNamespace.h"
 #include "shellctrls/TAutoRefresh.h"
 #include "shellctrls/TShellTreeView.h"
@@ -338,8 +339,10 @@ int main(int argc, char** argv)
     posix::TShellNamespace shell;
     posix::TFileWatcher watcher;
     g_watcher = &watcher;
+    posix::TLargePages largePages;
     host::TOSServices os;
     os.Namespace = &shell;
+    os.Memory = &largePages;
     os.Watcher = &watcher;
     const host::TOSServices previous = host::SetOS(os);
 

@@ -16,6 +16,7 @@
 // them from its JSON report.
 #include "ShellTreeWidget.h"
 #include "host/TOSServices.h"
+#include "platform/posix/TLargePages.h"
 #include "platform/posix/TShellNamespace.h"
 #include "shellctrls/TShellFolder.h"
 #include "shellctrls/TShellTreeView.h"
@@ -307,8 +308,10 @@ int main(int argc, char** argv)
     benchmark::Initialize(&count, args.data());
 
     posix::TShellNamespace shell;
+    posix::TLargePages largePages;
     host::TOSServices os;
     os.Namespace = &shell;
+    os.Memory = &largePages;
     const host::TOSServices previous = host::SetOS(os);
 
     {

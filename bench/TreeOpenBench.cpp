@@ -17,6 +17,7 @@
 #include "ShellTreeWidget.h"
 #include "Workbench.h"
 #include "host/TOSServices.h"
+#include "platform/posix/TLargePages.h"
 #include "platform/posix/TShellNamespace.h"
 #include "shellctrls/TShellFolder.h"
 #include "shellctrls/TShellTreeView.h"
@@ -255,8 +256,10 @@ int main(int argc, char** argv)
     benchmark::Initialize(&count, args.data());
     MakeFolder();
     posix::TShellNamespace shell;
+    posix::TLargePages largePages;
     host::TOSServices os;
     os.Namespace = &shell;
+    os.Memory = &largePages;
     const host::TOSServices previous = host::SetOS(os);
 
     benchmark::RegisterBenchmark("BM_HeadlessFill", BM_HeadlessFill)->Unit(benchmark::kMillisecond)->UseRealTime();

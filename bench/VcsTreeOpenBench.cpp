@@ -13,6 +13,7 @@
 //   kavrin_vcs_tree_bench [--entries=N]
 #include "ShellTreeWidget.h"
 #include "host/TOSServices.h"
+#include "platform/posix/TLargePages.h"
 #include "platform/posix/TShellNamespace.h"
 #include "shellctrls/TShellTreeView.h"
 #include "shellctrls/TTreeNode.h"
@@ -121,8 +122,10 @@ struct TOpening {
 TOpening OpenOnce(const fs::path& aFolder, bool aMarks)
 {
     posix::TShellNamespace shell;
+    posix::TLargePages largePages;
     host::TOSServices os;
     os.Namespace = &shell;
+    os.Memory = &largePages;
     const host::TOSServices previous = host::SetOS(os);
     TOpening opening;
     {

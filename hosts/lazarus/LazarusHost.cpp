@@ -15,6 +15,7 @@
 #include "host/BorlandIDEServices.h"
 #include "package/PackageEntryPoints.h"
 #include "platform/posix/TFileSystem.h"
+#include "platform/posix/TLargePages.h"
 #include "platform/posix/TLauncher.h"
 #include "platform/posix/TRegistryHives.h"
 #include "platform/posix/TShellExecute.h"
@@ -63,6 +64,7 @@ void LazarusHost::installServices()
     m_files = std::make_unique<posix::TFileSystem>();
     m_namespace = std::make_unique<posix::TShellNamespace>();
     m_dragDrop = std::make_unique<workbench::QtDragDrop>();
+    m_largePages = std::make_unique<posix::TLargePages>();
     host::TOSServices os;
     os.Registry = m_registry.get();
     os.Launcher = m_launcher.get();
@@ -70,6 +72,7 @@ void LazarusHost::installServices()
     os.Files = m_files.get();
     os.Namespace = m_namespace.get();
     os.DragDrop = m_dragDrop.get();
+    os.Memory = m_largePages.get();
     m_previousOS = host::SetOS(os);
 
     m_renderer = std::make_unique<workbench::Renderer>();

@@ -17,6 +17,7 @@ namespace host {
 class IDragDrop;
 class IFileSystem;
 class IFileWatcher;
+class IMemory;
 class IRegistry;
 class IShellNamespace;
 } // namespace host
@@ -51,6 +52,8 @@ public:
     host::IShellNamespace& Namespace();
     // The watcher of folders the trees with AutoRefresh use; none where the system has none.
     host::IFileWatcher* Watcher();
+    // How large blocks of memory are mapped; none where the system offers nothing of its own.
+    host::IMemory* Memory();
     // The clipboard the session installs, or null for the application's own (in memory).
     vcl::IClipboard* Clipboard();
     // The file that holds a root's keys, empty where the registry is no file of ours.

@@ -45,6 +45,7 @@ TSimSession::TSimSession() : FRoot(MakeTemporaryFolder())
     services.Namespace = &FPlatform->Namespace();
     services.DragDrop = &FDragDrop;
     services.Watcher = FPlatform->Watcher();
+    services.Memory = FPlatform->Memory();
     FPreviousOS = host::SetOS(services);
     FPreviousDialogs = vcl::Application().SetDialogs(&FDialogs);
     // A clipboard of the session's own where the system's is not used, so that one scenario

@@ -10,6 +10,7 @@ class IFileSystem;
 class IShellNamespace;
 class IDragDrop;
 class IFileWatcher;
+class IMemory;
 
 struct TOSServices {
     IRegistry* Registry = nullptr;
@@ -19,6 +20,7 @@ struct TOSServices {
     IShellNamespace* Namespace = nullptr;
     IDragDrop* DragDrop = nullptr;
     IFileWatcher* Watcher = nullptr;
+    IMemory* Memory = nullptr;
 };
 
 const TOSServices& OS();

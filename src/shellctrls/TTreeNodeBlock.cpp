@@ -1,5 +1,6 @@
 #include "shellctrls/TTreeNodeBlock.h"
 
+#include "host/IMemory.h"
 #include "host/IShellNamespace.h"
 #include "host/TOSServices.h"
 #include "shellctrls/TShellFolder.h"
@@ -7,6 +8,7 @@
 #include "shellctrls/TWatchedFolder.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -17,6 +19,14 @@ namespace shellctrls {
 
 namespace {
 static_assert(std::is_trivially_copyable_v<TTreeNode>, "nodes move as bytes");
+
+// A block this large is made apart (see Create), after a header of this many bytes.
+bool IsLarge(std::size_t aBytes)
+{
+    return aBytes >= host::LargeBlockBytes;
+}
+constexpr std::size_t LargeHeader = 64;
+static_assert(LargeHeader >= alignof(std::max_align_t) && LargeHeader >= sizeof(void*));
 
 // A node's text longer than this lies aside.
 constexpr std::size_t LongestText = std::numeric_limits<std::uint16_t>::max();
@@ -45,7 +55,20 @@ TTreeNodeBlockPtr TTreeNodeBlock::Create(TShellTreeView& aTree, TTreeNode* aPare
 {
     if (!Fits(aCapacity, aTextBytes))
         throw std::length_error("The tree's node block would be too large");
-    void* memory = ::operator new(NodesOffset() + aCapacity * sizeof(TTreeNode) + aTextBytes);
+    const std::size_t bytes = NodesOffset() + aCapacity * sizeof(TTreeNode) + aTextBytes;
+    void* memory = nullptr;
+    if (IsLarge(bytes)) {
+        // A large folder's block is written through at once, node after node: a block of the
+        // system's large blocks where it has them. Before it lies the service that made it (none:
+        // the allocator did), so that the block goes back where it came from.
+        host::IMemory* large = host::OS().Memory;
+        void* const whole = large ? large->AllocateLarge(LargeHeader + bytes) : nullptr;
+        void* const base = whole ? whole : ::operator new(LargeHeader + bytes);
+        *static_cast<host::IMemory**>(base) = whole ? large : nullptr;
+        memory = static_cast<char*>(base) + LargeHeader;
+    } else {
+        memory = ::operator new(bytes);
+    }
     return TTreeNodeBlockPtr(
         new (memory) TTreeNodeBlock(aTree, aParent, aCapacity, static_cast<std::uint32_t>(aTextBytes)));
 }
@@ -99,8 +122,17 @@ void TTreeNodeBlock::Destroy(TTreeNodeBlock* aBlock) noexcept
     TTreeNode* nodes = aBlock->Nodes();
     for (std::uint32_t i = 0; i < aBlock->FCount; ++i)
         nodes[i].~TTreeNode();
+    const std::size_t bytes = NodesOffset() + aBlock->FCapacity * sizeof(TTreeNode) + aBlock->FTextCapacity;
     aBlock->~TTreeNodeBlock();
-    ::operator delete(static_cast<void*>(aBlock));
+    if (!IsLarge(bytes)) {
+        ::operator delete(static_cast<void*>(aBlock));
+        return;
+    }
+    void* const base = reinterpret_cast<char*>(aBlock) - LargeHeader;
+    if (host::IMemory* const large = *static_cast<host::IMemory**>(base))
+        large->FreeLarge(base, LargeHeader + bytes);
+    else
+        ::operator delete(base);
 }
 
 std::string_view TTreeNodeBlock::AsideTextOf(const TTreeNode& aNode) const

@@ -5,6 +5,7 @@
 #include "platform/posix/ShellPlaces.h"
 #include "platform/posix/TFileSystem.h"
 #include "platform/posix/TFileWatcher.h"
+#include "platform/posix/TLargePages.h"
 #include "platform/posix/TRegistryHives.h"
 #include "platform/posix/TShellNamespace.h"
 #include "rtl/Exception.h"
@@ -41,6 +42,7 @@ struct TSimPlatform::TParts {
     posix::TFileSystem Files;
     posix::TShellNamespace Namespace;
     posix::TFileWatcher Watcher;
+    posix::TLargePages LargePages;
 };
 
 namespace {
@@ -59,7 +61,8 @@ TSimPlatform::TSimPlatform(const std::string& aRoot, const std::string& aHome)
                             posix::TRegistryHives(HivePath(aRoot, false), HivePath(aRoot, true)),
                             {},
                             posix::TShellNamespace(posix::ReadShellPlaces(aHome)),
-                            posix::TFileWatcher()});
+                            posix::TFileWatcher(),
+                            {}});
 }
 
 TSimPlatform::~TSimPlatform() = default;
@@ -82,6 +85,11 @@ host::IShellNamespace& TSimPlatform::Namespace()
 host::IFileWatcher* TSimPlatform::Watcher()
 {
     return &FParts->Watcher;
+}
+
+host::IMemory* TSimPlatform::Memory()
+{
+    return &FParts->LargePages;
 }
 
 vcl::IClipboard* TSimPlatform::Clipboard()

@@ -112,6 +112,11 @@ host::IFileWatcher* TSimPlatform::Watcher()
     return &FParts->Watcher;
 }
 
+host::IMemory* TSimPlatform::Memory()
+{
+    return nullptr;
+}
+
 vcl::IClipboard* TSimPlatform::Clipboard()
 {
     return &FParts->Clipboard;

@@ -45,18 +45,20 @@ void TShowingOrder::Sort(host::TShellNames& aNames)
     FNames = &aNames;
     // Folders first: each kind is sorted on its own.
     const std::uint32_t folders = MakeRecords(aNames);
-    SortRun(FRecords.data(), FRecords.data() + folders, 0);
-    SortRun(FRecords.data() + folders, FRecords.data() + count, 0);
+    TRecord* const records = FRecords.Data();
+    SortRun(records, records + folders, 0);
+    SortRun(records + folders, records + count, 0);
 
     // The entries in showing order; their names stay where they are, and whoever walks the
     // entries reads them ahead (the tree copies them into its own nodes in this order). The
     // records go in order, the entries they point at do not: those are asked for well ahead, so
     // that many reads from memory are under way at once.
-    FSorted.resize(count);
+    FSorted.clear();
+    FSorted.reserve(count);
     for (std::uint32_t i = 0; i < count; ++i) {
         if (i + Ahead < count)
-            __builtin_prefetch(&entries[FRecords[i + Ahead].Index]);
-        FSorted[i] = entries[FRecords[i].Index];
+            __builtin_prefetch(&entries[records[i + Ahead].Index]);
+        FSorted.push_back(entries[records[i].Index]);
     }
     aNames.Entries.swap(FSorted);
     FNames = nullptr;
@@ -66,16 +68,15 @@ void TShowingOrder::Sort(host::TShellNames& aNames)
 
 std::size_t TShowingOrder::KeptBytes() const
 {
-    return FKeys.capacity() +
-           (FRecords.capacity() + FSpare.capacity()) * sizeof(TRecord) +
+    return FKeys.Capacity() + (FRecords.Capacity() + FSpare.Capacity()) * sizeof(TRecord) +
            FSorted.capacity() * sizeof(host::TShellNames::TEntry);
 }
 
 void TShowingOrder::Release()
 {
-    FKeys = {};
-    FRecords = {};
-    FSpare = {};
+    FKeys.Release();
+    FRecords.Release();
+    FSpare.Release();
     FSorted = {};
 }
 
@@ -83,35 +84,34 @@ std::uint32_t TShowingOrder::MakeRecords(const host::TShellNames& aNames)
 {
     const std::vector<host::TShellNames::TEntry>& entries = aNames.Entries;
     const auto count = static_cast<std::uint32_t>(entries.size());
-    FRecords.resize(count);
+    TRecord* const records = FRecords.Make(count);
     // The folders' records first, then the files', each kind in the folder's order, which is the
     // order of their keys in FKeys.
     const auto folders = static_cast<std::uint32_t>(
         std::count_if(entries.begin(), entries.end(), [](const host::TShellNames::TEntry& e) { return e.IsFolder; }));
     std::uint32_t folder = 0;
     std::uint32_t file = folders;
-    // FKeys keeps its size from sort to sort (only the room used counts), so that it is not
-    // filled with zeros anew each time. It begins with an empty key; eight bytes past the last
-    // key are zeros: a piece is read eight bytes at once from wherever a key's bytes are left.
-    if (FKeys.empty())
-        FKeys.resize(1);
-    FKeys[0] = '\0';
+    // Room for every key at its longest (the names lie in Names one after another), made once:
+    // only the bytes written are memory taken. It
+    // begins with an empty key; eight bytes past the last key are zeros: a piece is read eight
+    // bytes at once from wherever a key's bytes are left.
+    const std::size_t room = 1 + 2 * aNames.Names.size() + (rtl::FoldedKeyRoom(0) + 1) * std::size_t{count} + 8;
+    char* const keys = FKeys.Make(room);
+    keys[0] = '\0';
     std::size_t used = 1;
     for (std::uint32_t i = 0; i < count; ++i) {
         const host::TShellNames::TEntry& entry = entries[i];
         const std::string_view name = aNames.Name(entry);
-        if (const std::size_t room = used + rtl::FoldedKeyRoom(name.size()) + 1 + 8; room > FKeys.size())
-            FKeys.resize(std::max(room, 2 * FKeys.size()));
         // Keys past 4 GiB are the empty one: they follow the names' bytes alone.
         const std::size_t at = used <= std::numeric_limits<std::uint32_t>::max() ? used : 0;
         if (at == used) {
-            char* const end = rtl::FoldKeyInto(name, FKeys.data() + used);
+            char* const end = rtl::FoldKeyInto(name, keys + used);
             *end = '\0';
-            used = static_cast<std::size_t>(end + 1 - FKeys.data());
+            used = static_cast<std::size_t>(end + 1 - keys);
         }
-        FRecords[entry.IsFolder ? folder++ : file++] = {0, static_cast<std::uint32_t>(at), i};
+        records[entry.IsFolder ? folder++ : file++] = {0, static_cast<std::uint32_t>(at), i};
     }
-    std::memset(FKeys.data() + used, 0, 8);
+    std::memset(keys + used, 0, 8);
     return folders;
 }
 
@@ -122,7 +122,7 @@ inline std::uint64_t TShowingOrder::PieceOf(std::uint32_t aKey, std::size_t aDep
     // Eight bytes in one load; the key ends at its first zero byte, and whatever follows it (the
     // next key) is masked off. A key from aDepth on is never past its end: a run goes on to the
     // next eight bytes only where its keys hold them all.
-    const char* key = FKeys.data() + aKey + aDepth;
+    const char* key = FKeys.Data() + aKey + aDepth;
     if constexpr (std::endian::native == std::endian::little) {
         std::uint64_t loaded = 0;
         std::memcpy(&loaded, key, 8);
@@ -142,7 +142,7 @@ inline std::uint64_t TShowingOrder::PieceOf(std::uint32_t aKey, std::size_t aDep
 
 std::uint64_t TShowingOrder::TakePieces(TRecord* aFirst, TRecord* aLast, std::size_t aDepth)
 {
-    const char* const keys = FKeys.data() + aDepth;
+    const char* const keys = FKeys.Data() + aDepth;
     const std::uint64_t first = PieceOf(aFirst->Key, aDepth);
     std::uint64_t differ = 0;
     for (TRecord* record = aFirst; record != aLast; ++record) {
@@ -225,10 +225,8 @@ void TShowingOrder::RadixSort(TRecord* aFirst, TRecord* aLast)
     for (const TRecord* record = aFirst; record != aLast; ++record)
         for (std::size_t b = 0; b < 8; ++b)
             ++counts[b][(record->Piece >> (8 * b)) & 0xFF];
-    if (FSpare.size() < count)
-        FSpare.resize(count);
     TRecord* from = aFirst;
-    TRecord* to = FSpare.data();
+    TRecord* to = FSpare.Make(count);
     for (std::size_t b = 0; b < 8; ++b) {
         std::array<std::uint32_t, 256>& digit = counts[b];
         if (std::find(digit.begin(), digit.end(), static_cast<std::uint32_t>(count)) != digit.end())

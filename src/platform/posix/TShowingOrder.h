@@ -13,6 +13,7 @@
 // from memory are under way at once. The buffers are kept from one sort to the next (up to
 // 16 MB), so that a folder read again costs no fresh memory.
 #include "host/IShellNamespace.h"
+#include "platform/posix/TLargePages.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -31,6 +32,48 @@ public:
     std::size_t KeptBytes() const;
 
 private:
+    // Room for a sort's values, made without being filled first (each sort writes what it reads)
+    // and made anew, not copied, when a larger sort needs more; a large room is a block mapped
+    // on its own (TLargePages.h), which goes back to the system when released.
+    template <class T>
+    class TRoom {
+    public:
+        TRoom() = default;
+        TRoom(const TRoom&) = delete;
+        TRoom& operator=(const TRoom&) = delete;
+        ~TRoom() { Release(); }
+
+        T* Make(std::size_t aCount)
+        {
+            if (aCount <= FCapacity)
+                return FData;
+            Release();
+            const std::size_t bytes = aCount * sizeof(T);
+            void* data = bytes >= host::LargeBlockBytes ? MapLargeBlock(bytes) : nullptr;
+            FMapped = data != nullptr;
+            FData = static_cast<T*>(data ? data : ::operator new(bytes));
+            FCapacity = aCount;
+            return FData;
+        }
+        T* Data() const { return FData; }
+        std::size_t Capacity() const { return FCapacity; }
+        void Release() noexcept
+        {
+            if (FMapped)
+                UnmapLargeBlock(FData, FCapacity * sizeof(T));
+            else
+                ::operator delete(FData);
+            FData = nullptr;
+            FCapacity = 0;
+            FMapped = false;
+        }
+
+    private:
+        T* FData = nullptr;
+        std::size_t FCapacity = 0;
+        bool FMapped = false;
+    };
+
     struct TRecord {
         std::uint64_t Piece; // eight bytes of the key from the current depth, the first highest
         std::uint32_t Key;   // where the entry's key begins in FKeys
@@ -52,9 +95,9 @@ private:
     void Release();
 
     const host::TShellNames* FNames = nullptr;
-    std::string FKeys;
-    std::vector<TRecord> FRecords;
-    std::vector<TRecord> FSpare;
+    TRoom<char> FKeys;
+    TRoom<TRecord> FRecords;
+    TRoom<TRecord> FSpare;
     std::vector<host::TShellNames::TEntry> FSorted;
 };
 

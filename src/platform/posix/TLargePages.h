@@ -1,0 +1,22 @@
+#pragma once
+// Large blocks of memory mapped on their own and, where the system offers them on request
+// (transparent huge pages), in large pages, so that a block of tens of megabytes written through
+// at once takes a few steps of the system rather than one for every 4 KiB page. Being mappings of
+// their own, they leave the allocator's memory as it is and go back to the system when freed.
+#include "host/IMemory.h"
+
+#include <cstddef>
+
+namespace posix {
+
+// A block of aBytes, or null when the system maps none.
+void* MapLargeBlock(std::size_t aBytes);
+void UnmapLargeBlock(void* aData, std::size_t aBytes) noexcept;
+
+class TLargePages final : public host::IMemory {
+public:
+    void* AllocateLarge(std::size_t aBytes) override;
+    void FreeLarge(void* aData, std::size_t aBytes) noexcept override;
+};
+
+} // namespace posix
