@@ -1,5 +1,7 @@
 #include "platform/posix/ShellDirectory.h"
 
+#include "platform/posix/TLargePages.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -93,6 +95,9 @@ void ReadShellDirectory(const std::string& aPath, TShellDirFilter aFilter, host:
         const auto bound = static_cast<std::size_t>(std::min<off_t>(status.st_size, off_t{1} << 28));
         aNames.Names.reserve(aNames.Names.size() + bound);
         aNames.Entries.reserve(aNames.Entries.size() + bound / 16);
+        // A folder of a million entries fills tens of megabytes of names at once.
+        AdviseLargeAllocation(aNames.Names.data(), aNames.Names.capacity());
+        AdviseLargeAllocation(aNames.Entries.data(), aNames.Entries.capacity() * sizeof(host::TShellNames::TEntry));
     }
     // The entries as the kernel hands them out, many at a time, into a buffer each thread keeps.
     thread_local std::unique_ptr<char[]> buffer(new char[ReadBufferSize]);

@@ -19,6 +19,23 @@ void* MapLargeBlock(std::size_t aBytes)
     return data;
 }
 
+void AdviseLargeAllocation(void* aData, std::size_t aBytes)
+{
+    // The most the C library's allocator takes from its heap rather than mapping on its own
+    // (its largest threshold for that on 64-bit systems).
+    constexpr std::size_t Mapped = std::size_t{32} << 20;
+    constexpr std::uintptr_t LargePage = std::uintptr_t{2} << 20;
+    if (aBytes < Mapped)
+        return;
+    const auto begin = reinterpret_cast<std::uintptr_t>(aData);
+    const std::uintptr_t first = (begin + LargePage - 1) & ~(LargePage - 1);
+    const std::uintptr_t last = (begin + aBytes) & ~(LargePage - 1);
+#ifdef MADV_HUGEPAGE
+    if (first < last)
+        static_cast<void>(::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE));
+#endif
+}
+
 void UnmapLargeBlock(void* aData, std::size_t aBytes) noexcept
 {
     if (aData)

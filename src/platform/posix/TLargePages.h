@@ -12,6 +12,10 @@ namespace posix {
 // A block of aBytes, or null when the system maps none.
 void* MapLargeBlock(std::size_t aBytes);
 void UnmapLargeBlock(void* aData, std::size_t aBytes) noexcept;
+// Advises the whole large pages within a block the C library's allocator made, when the block is
+// so large (32 MB or more) that the allocator always maps it on its own; a smaller block may lie
+// among the allocator's other memory and is left as it is.
+void AdviseLargeAllocation(void* aData, std::size_t aBytes);
 
 class TLargePages final : public host::IMemory {
 public:

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <utility>
 
 namespace posix {
@@ -52,15 +53,18 @@ void TShowingOrder::Sort(host::TShellNames& aNames)
     // The entries in showing order; their names stay where they are, and whoever walks the
     // entries reads them ahead (the tree copies them into its own nodes in this order). The
     // records go in order, the entries they point at do not: those are asked for well ahead, so
-    // that many reads from memory are under way at once.
-    FSorted.clear();
-    FSorted.reserve(count);
+    // that many reads from memory are under way at once. They are gathered into the spare room
+    // (the sort is done with it) and copied back over the folder's order: no list of entries
+    // is made anew.
+    using TEntry = host::TShellNames::TEntry;
+    static_assert(sizeof(TRecord) >= sizeof(TEntry) && alignof(TRecord) >= alignof(TEntry));
+    auto* const sorted = reinterpret_cast<TEntry*>(FSpare.Make(count));
     for (std::uint32_t i = 0; i < count; ++i) {
         if (i + Ahead < count)
             __builtin_prefetch(&entries[records[i + Ahead].Index]);
-        FSorted.push_back(entries[records[i].Index]);
+        new (sorted + i) TEntry(entries[records[i].Index]);
     }
-    aNames.Entries.swap(FSorted);
+    std::memcpy(static_cast<void*>(aNames.Entries.data()), sorted, count * sizeof(TEntry));
     FNames = nullptr;
     if (KeptBytes() > KeptLimit)
         Release();
@@ -68,8 +72,7 @@ void TShowingOrder::Sort(host::TShellNames& aNames)
 
 std::size_t TShowingOrder::KeptBytes() const
 {
-    return FKeys.Capacity() + (FRecords.Capacity() + FSpare.Capacity()) * sizeof(TRecord) +
-           FSorted.capacity() * sizeof(host::TShellNames::TEntry);
+    return FKeys.Capacity() + (FRecords.Capacity() + FSpare.Capacity()) * sizeof(TRecord);
 }
 
 void TShowingOrder::Release()
@@ -77,7 +80,6 @@ void TShowingOrder::Release()
     FKeys.Release();
     FRecords.Release();
     FSpare.Release();
-    FSorted = {};
 }
 
 std::uint32_t TShowingOrder::MakeRecords(const host::TShellNames& aNames)

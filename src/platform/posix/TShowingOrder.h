@@ -98,7 +98,6 @@ private:
     TRoom<char> FKeys;
     TRoom<TRecord> FRecords;
     TRoom<TRecord> FSpare;
-    std::vector<host::TShellNames::TEntry> FSorted;
 };
 
 } // namespace posix
