@@ -339,10 +339,9 @@ int main(int argc, char** argv)
     posix::TShellNamespace shell;
     posix::TFileWatcher watcher;
     g_watcher = &watcher;
-    posix::TLargePages largePages;
     host::TOSServices os;
     os.Namespace = &shell;
-    os.Memory = &largePages;
+    os.Memory = &posix::LargePages();
     os.Watcher = &watcher;
     const host::TOSServices previous = host::SetOS(os);
 

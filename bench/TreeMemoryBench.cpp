@@ -308,10 +308,9 @@ int main(int argc, char** argv)
     benchmark::Initialize(&count, args.data());
 
     posix::TShellNamespace shell;
-    posix::TLargePages largePages;
     host::TOSServices os;
     os.Namespace = &shell;
-    os.Memory = &largePages;
+    os.Memory = &posix::LargePages();
     const host::TOSServices previous = host::SetOS(os);
 
     {

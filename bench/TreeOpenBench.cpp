@@ -256,10 +256,9 @@ int main(int argc, char** argv)
     benchmark::Initialize(&count, args.data());
     MakeFolder();
     posix::TShellNamespace shell;
-    posix::TLargePages largePages;
     host::TOSServices os;
     os.Namespace = &shell;
-    os.Memory = &largePages;
+    os.Memory = &posix::LargePages();
     const host::TOSServices previous = host::SetOS(os);
 
     benchmark::RegisterBenchmark("BM_HeadlessFill", BM_HeadlessFill)->Unit(benchmark::kMillisecond)->UseRealTime();

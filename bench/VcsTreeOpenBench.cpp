@@ -122,10 +122,9 @@ struct TOpening {
 TOpening OpenOnce(const fs::path& aFolder, bool aMarks)
 {
     posix::TShellNamespace shell;
-    posix::TLargePages largePages;
     host::TOSServices os;
     os.Namespace = &shell;
-    os.Memory = &largePages;
+    os.Memory = &posix::LargePages();
     const host::TOSServices previous = host::SetOS(os);
     TOpening opening;
     {

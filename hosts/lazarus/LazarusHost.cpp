@@ -64,7 +64,6 @@ void LazarusHost::installServices()
     m_files = std::make_unique<posix::TFileSystem>();
     m_namespace = std::make_unique<posix::TShellNamespace>();
     m_dragDrop = std::make_unique<workbench::QtDragDrop>();
-    m_largePages = std::make_unique<posix::TLargePages>();
     host::TOSServices os;
     os.Registry = m_registry.get();
     os.Launcher = m_launcher.get();
@@ -72,7 +71,7 @@ void LazarusHost::installServices()
     os.Files = m_files.get();
     os.Namespace = m_namespace.get();
     os.DragDrop = m_dragDrop.get();
-    os.Memory = m_largePages.get();
+    os.Memory = &posix::LargePages();
     m_previousOS = host::SetOS(os);
 
     m_renderer = std::make_unique<workbench::Renderer>();

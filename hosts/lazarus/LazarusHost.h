@@ -16,7 +16,6 @@
 
 namespace posix {
 class TFileSystem;
-class TLargePages;
 class TLauncher;
 class TRegistryHives;
 class TShellExecute;
@@ -83,7 +82,6 @@ private:
     std::unique_ptr<posix::TFileSystem> m_files;
     std::unique_ptr<posix::TShellNamespace> m_namespace;
     std::unique_ptr<workbench::QtDragDrop> m_dragDrop;
-    std::unique_ptr<posix::TLargePages> m_largePages;
     host::TOSServices m_previousOS;
 
     std::unique_ptr<workbench::Renderer> m_renderer;

@@ -72,7 +72,6 @@ void Workbench::installServices()
     m_namespace = std::make_unique<posix::TShellNamespace>();
     m_dragDrop = std::make_unique<QtDragDrop>();
     m_watcher = std::make_unique<posix::TFileWatcher>();
-    m_largePages = std::make_unique<posix::TLargePages>();
     if (m_watcher->Handle() >= 0) {
         m_watchNotifier = std::make_unique<QSocketNotifier>(m_watcher->Handle(), QSocketNotifier::Read);
         connect(m_watchNotifier.get(), &QSocketNotifier::activated, this,
@@ -92,7 +91,7 @@ void Workbench::installServices()
     os.Namespace = m_namespace.get();
     os.DragDrop = m_dragDrop.get();
     os.Watcher = m_watcher.get();
-    os.Memory = m_largePages.get();
+    os.Memory = &posix::LargePages();
     m_previousOS = host::SetOS(os);
 
     m_renderer = std::make_unique<Renderer>();

@@ -23,7 +23,6 @@ class TLauncher;
 class TRegistryHives;
 class TShellExecute;
 class TFileWatcher;
-class TLargePages;
 class TShellNamespace;
 } // namespace posix
 
@@ -103,7 +102,6 @@ private:
     // The folders the package's trees watch: read on the event loop whenever the kernel has
     // queued changes, never on a timer.
     std::unique_ptr<posix::TFileWatcher> m_watcher;
-    std::unique_ptr<posix::TLargePages> m_largePages;
     std::unique_ptr<QSocketNotifier> m_watchNotifier;
     // Readable when version-control statuses read on the namespace's worker wait to be handed on.
     std::unique_ptr<QSocketNotifier> m_statusNotifier;

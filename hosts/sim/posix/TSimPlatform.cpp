@@ -42,7 +42,6 @@ struct TSimPlatform::TParts {
     posix::TFileSystem Files;
     posix::TShellNamespace Namespace;
     posix::TFileWatcher Watcher;
-    posix::TLargePages LargePages;
 };
 
 namespace {
@@ -61,8 +60,7 @@ TSimPlatform::TSimPlatform(const std::string& aRoot, const std::string& aHome)
                             posix::TRegistryHives(HivePath(aRoot, false), HivePath(aRoot, true)),
                             {},
                             posix::TShellNamespace(posix::ReadShellPlaces(aHome)),
-                            posix::TFileWatcher(),
-                            {}});
+                            posix::TFileWatcher()});
 }
 
 TSimPlatform::~TSimPlatform() = default;
@@ -89,7 +87,7 @@ host::IFileWatcher* TSimPlatform::Watcher()
 
 host::IMemory* TSimPlatform::Memory()
 {
-    return &FParts->LargePages;
+    return &posix::LargePages();
 }
 
 vcl::IClipboard* TSimPlatform::Clipboard()

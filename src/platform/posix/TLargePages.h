@@ -23,4 +23,8 @@ public:
     void FreeLarge(void* aData, std::size_t aBytes) noexcept override;
 };
 
+// The service the hosts install (OS().Memory): one for the whole process, so that a block made
+// through it can be given back for as long as the process runs, whenever its tree goes.
+host::IMemory& LargePages();
+
 } // namespace posix

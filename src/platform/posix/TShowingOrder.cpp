@@ -94,9 +94,9 @@ std::uint32_t TShowingOrder::MakeRecords(const host::TShellNames& aNames)
     std::uint32_t folder = 0;
     std::uint32_t file = folders;
     // Room for every key at its longest (the names lie in Names one after another), made once:
-    // only the bytes written are memory taken. It
-    // begins with an empty key; eight bytes past the last key are zeros: a piece is read eight
-    // bytes at once from wherever a key's bytes are left.
+    // only the bytes written are memory taken. It begins with an empty key; eight bytes past the
+    // last key are zeros: a piece is read eight bytes at once from wherever a key's bytes are
+    // left.
     const std::size_t room = 1 + 2 * aNames.Names.size() + (rtl::FoldedKeyRoom(0) + 1) * std::size_t{count} + 8;
     char* const keys = FKeys.Make(room);
     keys[0] = '\0';
