@@ -144,7 +144,9 @@ std::string_view TTreeNodeBlock::AsideTextOf(const TTreeNode& aNode) const
 void TTreeNodeBlock::PlaceText(TTreeNode& aNode, std::string_view aText)
 {
     if (aText.size() <= LongestText && aText.size() <= FTextCapacity - FTextSize) {
-        std::memcpy(Texts() + FTextSize, aText.data(), aText.size());
+        // An empty text may have no bytes at all to copy from (a node whose text lies aside).
+        if (!aText.empty())
+            std::memcpy(Texts() + FTextSize, aText.data(), aText.size());
         aNode.FTextOffset = FTextSize;
         aNode.FTextLength = static_cast<std::uint16_t>(aText.size());
         aNode.FTextAside = false;
@@ -161,7 +163,8 @@ void TTreeNodeBlock::SetTextOf(TTreeNode& aNode, std::string_view aText)
 {
     // A text no longer than the one it replaces takes its room; a longer one lies aside.
     if (!aNode.FTextAside && aText.size() <= aNode.FTextLength) {
-        std::memcpy(Texts() + aNode.FTextOffset, aText.data(), aText.size());
+        if (!aText.empty())
+            std::memcpy(Texts() + aNode.FTextOffset, aText.data(), aText.size());
         aNode.FTextLength = static_cast<std::uint16_t>(aText.size());
         return;
     }
